@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the engine, its tests and its demo need.
+set -euo pipefail
+PACKAGES=(
+  g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-image-dev libglew-dev libassimp-dev
+  libboost-dev libboost-system-dev libboost-thread-dev libboost-regex-dev libboost-date-time-dev
+  libfmt-dev libstb-dev libhowardhinnant-date-dev libeigen3-dev libglm-dev libimgui-dev
+  ccache xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils socat fonts-liberation fonts-dejavu-core
+  clang libclang-rt-14-dev
+)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
+fi
