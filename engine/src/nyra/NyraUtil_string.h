@@ -7,6 +7,36 @@
 #include <string>
 #include <string_view>
 
+#if defined( __clang__ ) && !defined( __cpp_lib_source_location )
+// clang 14 with libstdc++ 12 (the fuzzing builds) lacks std::source_location:
+// a minimal stand-in with the same members, filled by clang's builtins.
+namespace std
+{
+struct source_location
+{
+   static constexpr source_location current( const char* file = __builtin_FILE(),
+                                             const char* func = __builtin_FUNCTION(),
+                                             unsigned line = __builtin_LINE() ) noexcept
+   {
+      source_location loc;
+      loc.file_ = file;
+      loc.func_ = func;
+      loc.line_ = line;
+      return loc;
+   }
+   constexpr const char* file_name() const noexcept { return file_; }
+   constexpr const char* function_name() const noexcept { return func_; }
+   constexpr unsigned line() const noexcept { return line_; }
+   constexpr unsigned column() const noexcept { return 0; }
+
+private:
+   const char* file_ = "";
+   const char* func_ = "";
+   unsigned line_ = 0;
+};
+} // namespace std
+#endif
+
 // Source-location text "file:line" as a literal made at compile time; the
 // first argument of every "ERROR: {:s}: " / "WARNING: {:s}: " diagnostic.
 #ifndef NYRA_FILE_LINE_STR

@@ -28,21 +28,6 @@ constexpr T twoPiOf()
 } // namespace VectorImpl
 
 template< typename T >
-template< typename P >
-   requires std::is_same_v< P, VectorT< T > >
-void VectorT< T >::operator=( P* p )
-{
-   if( p == nullptr )
-   {
-      VectorImpl::printAssignFromNullVector();
-      return;
-   }
-   x = p->x;
-   y = p->y;
-   z = p->z;
-}
-
-template< typename T >
 T& VectorT< T >::at( size_t i )
 {
    switch( i )
