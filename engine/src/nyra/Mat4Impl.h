@@ -4,13 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-// Source-location text "file:line" as a literal made at compile time.
-#ifndef NYRA_FILE_LINE_STR
-#define NYRA_STRINGIFY_DETAIL( x ) #x
-#define NYRA_STRINGIFY( x ) NYRA_STRINGIFY_DETAIL( x )
-#define NYRA_FILE_LINE_STR __FILE__ ":" NYRA_STRINGIFY( __LINE__ )
-#endif
+#include "NyraUtil_string.h" // NYRA_FILE_LINE_STR
 
 namespace Nyra
 {
@@ -340,20 +334,12 @@ Mat4T< T > Mat4T< T >::transposeUpperLeft3x3() const
 }
 
 template< typename T >
-Mat4T< double > Mat4T< T >::toMatD() const
+template< typename U >
+Mat4T< U > Mat4T< T >::converted() const
 {
-   Mat4T< double > r;
+   Mat4T< U > r;
    for( size_t i = 0; i < 16; ++i )
-      r.m[i] = static_cast< double >( m[i] );
-   return r;
-}
-
-template< typename T >
-Mat4T< float > Mat4T< T >::toMatS() const
-{
-   Mat4T< float > r;
-   for( size_t i = 0; i < 16; ++i )
-      r.m[i] = static_cast< float >( m[i] );
+      r.m[i] = static_cast< U >( m[i] );
    return r;
 }
 
