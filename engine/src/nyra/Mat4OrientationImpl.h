@@ -7,6 +7,7 @@
 #include "AxisAngle.h"
 #include "NyraCoordinateTransforms.h"
 #include "NyraNumeric.h"
+#include "NyraUtil_string.h" // NYRA_FILE_LINE_STR
 #include "Quat.h"
 
 namespace Nyra

@@ -6,6 +6,7 @@
 #include "Quat.h"
 #include "NyraConstants.h"
 #include "NyraNumeric.h"
+#include "NyraUtil_string.h" // NYRA_FILE_LINE_STR
 
 namespace Nyra
 {
