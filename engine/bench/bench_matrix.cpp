@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include "Mat4.h"
 #include "NyraUtil_matrix.h"
+#include "Quat.h"
 
 namespace
 {
@@ -186,6 +188,76 @@ void glmTranspose( benchmark::State& s )
    runBatch< glm::mat4 >( s, [&]( size_t i ) { return glm::transpose( d.ga[i] ); } );
 }
 NYRA_BENCH_PAIR( Transpose, nyraTranspose, glmTranspose );
+
+// ---- Quaternions: slerp and conversions to and from rotation matrices ------------------
+
+struct RotationData
+{
+   std::vector< Nyra::Quat > q0, q1;
+   std::vector< Nyra::Mat4 > rot;
+   std::vector< glm::quat > gq0, gq1;
+   std::vector< glm::mat4 > grot;
+
+   RotationData()
+   {
+      std::mt19937 rng( 777 );
+      std::normal_distribution< float > normal;
+      const auto unitQuat = [&]() {
+         return Nyra::Quat( normal( rng ), normal( rng ), normal( rng ), normal( rng ) ).normalize();
+      };
+      for( size_t i = 0; i < kBatch; ++i )
+      {
+         q0.push_back( unitQuat() );
+         q1.push_back( unitQuat() );
+         rot.push_back( q0.back().toRotationMatrix() );
+         gq0.emplace_back( q0.back().a, q0.back().b, q0.back().c, q0.back().d );
+         gq1.emplace_back( q1.back().a, q1.back().b, q1.back().c, q1.back().d );
+         grot.push_back( glm::make_mat4( rot.back().data() ) );
+      }
+   }
+};
+
+const RotationData& rotationData()
+{
+   static const RotationData d;
+   return d;
+}
+
+void nyraSlerp( benchmark::State& s )
+{
+   const auto& d = rotationData();
+   runBatch< Nyra::Quat >( s, [&]( size_t i ) { return Nyra::Quat::slerp( d.q0[i], d.q1[i], 0.3f ); } );
+}
+void glmSlerp( benchmark::State& s )
+{
+   const auto& d = rotationData();
+   runBatch< glm::quat >( s, [&]( size_t i ) { return glm::slerp( d.gq0[i], d.gq1[i], 0.3f ); } );
+}
+NYRA_BENCH_PAIR( Slerp, nyraSlerp, glmSlerp );
+
+void nyraQuatToMatrix( benchmark::State& s )
+{
+   const auto& d = rotationData();
+   runBatch< Nyra::Mat4 >( s, [&]( size_t i ) { return d.q0[i].toRotationMatrix(); } );
+}
+void glmQuatToMatrix( benchmark::State& s )
+{
+   const auto& d = rotationData();
+   runBatch< glm::mat4 >( s, [&]( size_t i ) { return glm::mat4_cast( d.gq0[i] ); } );
+}
+NYRA_BENCH_PAIR( QuatToMatrix, nyraQuatToMatrix, glmQuatToMatrix );
+
+void nyraMatrixToQuat( benchmark::State& s )
+{
+   const auto& d = rotationData();
+   runBatch< Nyra::Quat >( s, [&]( size_t i ) { return Nyra::Quat( d.rot[i] ); } );
+}
+void glmMatrixToQuat( benchmark::State& s )
+{
+   const auto& d = rotationData();
+   runBatch< glm::quat >( s, [&]( size_t i ) { return glm::quat_cast( d.grot[i] ); } );
+}
+NYRA_BENCH_PAIR( MatrixToQuat, nyraMatrixToQuat, glmMatrixToQuat );
 
 } // namespace
 

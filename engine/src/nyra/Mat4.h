@@ -11,6 +11,8 @@ namespace Nyra
 {
 
 template< typename T > class Mat4T;
+template< typename T > class QuatT;
+template< typename T > class AxisAngleT;
 
 // Text form and parser of Mat4T; instantiated for float, double and long double
 // (str_to_numeric_val also for int).
@@ -136,6 +138,35 @@ public:
       return Mat4Impl::toStringWithVecMagnitudes( *this, length );
    }
 
+   // ---- Rotation analysis of the upper-left 3x3 block (Mat4OrientationImpl.h) ----
+   // Angles in radians except roll, pitch and yaw (degrees); each returns a new value.
+
+   /// The 3x3 block is a cross-product matrix within 1e-5 (zero diagonal, m[1] = -m[4], ...).
+   bool isSkewSymmetric() const;
+   /// acos((trace - 1) / 2), unclamped: NaN for a block whose trace lies outside -1..3.
+   T getAngleOfRotationAboutAxisOfRotationRads() const;
+   /// Unit axis times angle; (0, 0, 0) for no rotation and for a half turn.
+   VectorT< T > toRodriguesVec_fromRotationMat() const;
+   /// The vector r of a cross-product matrix; any other matrix prints an error and aborts.
+   VectorT< T > toRodriguesVec_fromSkewSymmetricMat() const;
+   /// The cross-product matrix of toRodriguesVec_fromRotationMat().
+   Mat4T toSkewSymmetricMat_fromRotationMat() const;
+   /// Through the quaternion; a skew-symmetric matrix prints an error and aborts.
+   AxisAngleT< T > toAxisAngle_fromRotationMat() const;
+   VectorT< T > getAxisOfRotation_fromRotationMat() const;
+   /// From the Rodrigues vector of a cross-product matrix; any other matrix aborts.
+   AxisAngleT< T > toAxisAngle_fromSkewSymmetricMat() const;
+   /// QuatT<T>(*this); a skew-symmetric matrix prints an error and aborts.
+   QuatT< T > toQuat_fromRotationMat() const;
+   /// A proper rotation close to this block, through the normalised quaternion; position kept.
+   Mat4T orthogonalize_3x3() const;
+   /// Roll, pitch, yaw in degrees, yaw positive clockwise seen from +Z.
+   VectorD getRPY_deg_clockwise() const;
+   /// The same with the yaw positive counter-clockwise.
+   VectorD getRPY_deg_counter_clockwise() const;
+   /// Rz(-yaw)·Ry(-pitch)·Rx(roll) from roll, pitch, yaw in degrees.
+   static Mat4T fromRPY_deg_clockwise( const VectorT< T >& rpyDeg );
+
 private:
    template< typename U >
    Mat4T< U > converted() const;
@@ -157,3 +188,4 @@ std::ostream& operator<<( std::ostream& out, const Mat4T< T >& m );
 } // namespace Nyra
 
 #include "Mat4Impl.h"
+#include "Mat4OrientationImpl.h"

@@ -5,6 +5,7 @@
 #include <sstream>
 #include "ManagerOpenGLState.h"
 #include "NyraConstants.h"
+#include "Quat.h"
 
 namespace Nyra
 {
@@ -96,6 +97,23 @@ void make3x3MatrixFrom3Vectors( const Vector& xdir, const Vector& ydir, const Ve
       m[3 * c + 1] = cols[c]->y;
       m[3 * c + 2] = cols[c]->z;
    }
+}
+
+void determineRotationMatrix( Vector source, Vector destination, float* r )
+{
+   Vector axis = source.crossProduct( destination );
+   axis.normalize();
+   const float cosine = std::clamp( source.dotProduct( destination ), -1.0f, 1.0f );
+   if( axis.magnitude() < 0.5f && cosine < 0.0f )
+   {
+      // Opposite directions have no cross product: any axis perpendicular to the source
+      // gives the half turn.
+      axis = source.crossProduct( std::fabs( source.x ) < 0.9f ? Vector( 1, 0, 0 ) : Vector( 0, 1, 0 ) );
+      axis.normalize();
+   }
+   const float theta = -std::acos( cosine ) / 2.0f;
+   const float s = std::sin( theta );
+   QuatT< float >( std::cos( theta ), axis.x * s, axis.y * s, axis.z * s ).toRotationMatrix( r );
 }
 
 void nyraGluPerspectiveNoGLStateModification( float fovyInDegrees, float aspect, float zNear, float zFar, float* m )

@@ -39,6 +39,10 @@ void generateMatrixAbsoluteUpGivenLook( Vector z, Vector x, float* m );
 void make4x4MatrixFrom3Vectors( const Vector& xdir, const Vector& ydir, const Vector& zdir, float* m );
 /// Nine column-major values: xdir, ydir, zdir.
 void make3x3MatrixFrom3Vectors( const Vector& xdir, const Vector& ydir, const Vector& zdir, float* m );
+/// The rotation (16 values) by minus the angle between two unit directions about
+/// source x destination: it turns destination onto source. Opposite directions give a
+/// half turn about an axis perpendicular to source.
+void determineRotationMatrix( Vector source, Vector destination, float* r );
 
 // ---- Projections ---------------------------------------------------------------------
 

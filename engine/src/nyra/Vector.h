@@ -182,6 +182,12 @@ public:
    VectorT* crossProduct( VectorT* v ) const { return new VectorT( crossProduct( *v ) ); }
    /// this - v; a new (0, 0, 0) when v is this very vector.
    VectorT* minus( VectorT* v ) const;
+
+   // Geodetic conversions on the WGS84 ellipsoid; VectorD only (bodies in NyraEllipsoids.cpp).
+   /// (latitude deg, longitude deg, altitude m) to earth-centred earth-fixed metres.
+   VectorT toECEFfromWGS84() const;
+   /// Earth-centred earth-fixed metres to (latitude deg, longitude deg, altitude m).
+   VectorT toWGS84fromECEF() const;
 };
 
 template< typename T >

@@ -250,4 +250,10 @@ VectorT< T >* VectorT< T >::minus( VectorT* v ) const
    return new VectorT( *this - *v );
 }
 
+// The geodetic conversions exist for double only.
+template<>
+VectorT< double > VectorT< double >::toECEFfromWGS84() const;
+template<>
+VectorT< double > VectorT< double >::toWGS84fromECEF() const;
+
 } // namespace Nyra
