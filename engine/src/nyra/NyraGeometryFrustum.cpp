@@ -1,0 +1,110 @@
+#include "NyraGeometryFrustum.h"
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include "NyraConstants.h"
+
+namespace Nyra
+{
+
+NyraGeometryFrustum::NyraGeometryFrustum( float aspectRatioWidthToHeight, float verticalFOVDeg,
+                                          float nearPlaneDist, float farPlaneDist, const Vector& lookDirection,
+                                          const Vector& normalDirection, const Vector& cameraPos )
+{
+   init( aspectRatioWidthToHeight, verticalFOVDeg, nearPlaneDist, farPlaneDist, lookDirection, normalDirection,
+         cameraPos );
+}
+
+void NyraGeometryFrustum::init( float aspect, float verticalFOVDeg, float nearPlaneDist, float farPlaneDist,
+                                const Vector& lookDirection, const Vector& normalDirection,
+                                const Vector& cameraPos )
+{
+   const float h = 2.0f * std::tan( DEGtoRAD * verticalFOVDeg / 2.0f );
+   nearPlaneHeight = nearPlaneDist * h;
+   farPlaneHeight = farPlaneDist * h;
+   nearPlaneWidth = nearPlaneHeight * aspect;
+   farPlaneWidth = farPlaneHeight * aspect;
+   nearPlaneDistance = nearPlaneDist;
+   farPlaneDistance = farPlaneDist;
+
+   const Vector& up = normalDirection;
+   const Vector& forward = lookDirection;
+   const Vector& origin = cameraPos;
+   Vector rightDir = forward.crossProduct( up );
+   rightDir.normalize();
+
+   const Vector halfWidthFar = rightDir * ( farPlaneWidth / 2.0f );
+   const Vector halfHeightFar = up * ( farPlaneHeight / 2.0f );
+   const Vector halfWidthNear = rightDir * ( nearPlaneWidth / 2.0f );
+   const Vector halfHeightNear = up * ( nearPlaneHeight / 2.0f );
+
+   const Vector fcc = origin + forward * farPlaneDist;
+   const Vector ftc = fcc + halfHeightFar;
+   const Vector fbc = fcc - halfHeightFar;
+   const Vector ful = ftc - halfWidthFar;
+   const Vector fur = ftc + halfWidthFar;
+   const Vector fll = fbc - halfWidthFar;
+   const Vector flr = fbc + halfWidthFar;
+
+   const Vector ncc = origin + forward * nearPlaneDist;
+   const Vector ntc = ncc + halfHeightNear;
+   const Vector nbc = ncc - halfHeightNear;
+   const Vector nul = ntc - halfWidthNear;
+   const Vector nur = ntc + halfWidthNear;
+   const Vector nll = nbc - halfWidthNear;
+   const Vector nlr = nbc + halfWidthNear;
+
+   top = ( nul - ful ).crossProduct( fur - ful );
+   bottom = ( flr - fll ).crossProduct( nll - fll );
+   left = ( fll - ful ).crossProduct( nul - ful );
+   right = ( nur - fur ).crossProduct( flr - fur );
+   nearer = lookDirection * -1.0f;
+   farther = lookDirection;
+   top.normalize();
+   bottom.normalize();
+   left.normalize();
+   right.normalize();
+
+   topCoef = nur.dotProduct( top );
+   bottomCoef = nll.dotProduct( bottom );
+   leftCoef = nul.dotProduct( left );
+   rightCoef = nlr.dotProduct( right );
+   nearCoef = nll.dotProduct( nearer );
+   farCoef = fll.dotProduct( farther );
+}
+
+bool NyraGeometryFrustum::isInFrustum( const Vector& p ) const
+{
+   return !( farther.dotProduct( p ) > farCoef || nearer.dotProduct( p ) > nearCoef ||
+             left.dotProduct( p ) > leftCoef || right.dotProduct( p ) > rightCoef ||
+             top.dotProduct( p ) > topCoef || bottom.dotProduct( p ) > bottomCoef );
+}
+
+void NyraGeometryFrustum::badPlaneIndex( const char* getter, unsigned int i )
+{
+   std::cout << "ERROR: NyraGeometryFrustum::" << getter << "( unsigned int i )\n"
+             << "User must pass value such that i is [0,5]. Invalid value was\n"
+             << "passed in of " << i << "...\n"
+             << "Press ENTER to exit...\n"
+             << std::flush;
+   std::exit( -1 );
+}
+
+std::string NyraGeometryFrustum::toString() const
+{
+   std::stringstream ss;
+   ss << "Top   : " << top.toString() << ", dist: " << topCoef << "\n"
+      << "Bottom: " << bottom.toString() << ", dist: " << bottomCoef << "\n"
+      << "Left  : " << left.toString() << ", dist: " << leftCoef << "\n"
+      << "Right : " << right.toString() << ", dist: " << rightCoef << "\n"
+      << "Near  : " << nearer.toString() << ", dist: " << nearCoef << "\n"
+      << "Far   : " << farther.toString() << ", dist: " << farCoef << "\n"
+      << "Near Plane Width: " << nearPlaneWidth << ", Near Plane Height: " << nearPlaneHeight
+      << ", Near Plane Distance: " << nearPlaneDistance << "\n"
+      << " Far Plane Width: " << farPlaneWidth << ",  Far Plane Height: " << farPlaneHeight
+      << ",  Far Plane Distance: " << farPlaneDistance << "\n";
+   return ss.str();
+}
+
+} // namespace Nyra
