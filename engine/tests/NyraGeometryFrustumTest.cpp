@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <iostream>
 #include "NyraGeometryFrustum.h"
+#include "NyraGLTestUtil.h"
 
 using namespace Nyra;
 
@@ -104,6 +106,32 @@ TEST( NyraGeometryFrustum, TextForm )
               "Near Plane Width: 4, Near Plane Height: 2, Near Plane Distance: 1\n"
               " Far Plane Width: 40,  Far Plane Height: 20,  Far Plane Distance: 10\n" );
    EXPECT_EQ( text.rfind( "Top   : (-0.707, 0.000, 0.707), dist: ", 0 ), 0u ) << text;
+}
+
+TEST( NyraGeometryFrustum, DefaultUsesTheWindowAndRenderStateDefaults )
+{
+   NYRA_REQUIRE_GL_WINDOW( NyraTest::GLContextKind::Compatibility21, false, { "{width=800}", "{height=600}" } );
+   ASSERT_EQ( ManagerWindowing::getWindowWidth(), 800 );
+   ASSERT_EQ( ManagerWindowing::getWindowHeight(), 600 );
+   const NyraGeometryFrustum f;
+   EXPECT_FLOAT_EQ( f.getNearPlaneWidth() / f.getNearPlaneHeight(), 1.3333334f );
+   EXPECT_NEAR( f.getNearPlaneWidth(), 0.16989f, 1e-5f );
+   EXPECT_NEAR( f.getNearPlaneHeight(), 0.12741f, 1e-5f );
+   EXPECT_FLOAT_EQ( f.getNearPlaneDistance(), 0.1f );
+   EXPECT_NEAR( f.getFarPlaneWidth(), 1698.85f, 0.01f );
+   EXPECT_NEAR( f.getFarPlaneHeight(), 1274.14f, 0.01f );
+   EXPECT_FLOAT_EQ( f.getFarPlaneDistance(), 1000.0f );
+   expectNear( f.getPlaneNormal( 5 ), Vector( 1, 0, 0 ) ); // looking along +X
+   EXPECT_TRUE( f.isInFrustum( Vector( 500, 0, 0 ) ) );
+   EXPECT_FALSE( f.isInFrustum( Vector( 500, 0, 400 ) ) ); // beyond the top at half the vertical 65 degrees
+}
+
+TEST( NyraGeometryFrustum, DefaultWithoutAWindowHasNoAspectRatio )
+{
+   // Before the window exists its size reads 0 by 0.
+   const NyraGeometryFrustum f;
+   EXPECT_TRUE( std::isnan( f.getNearPlaneWidth() ) );
+   EXPECT_NEAR( f.getNearPlaneHeight(), 0.12741f, 1e-5f );
 }
 
 // Death tests read standard error: send standard output there first.

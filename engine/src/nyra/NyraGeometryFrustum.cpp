@@ -3,10 +3,20 @@
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
+#include "ManagerOpenGLState.h"
+#include "ManagerWindowing.h"
 #include "NyraConstants.h"
 
 namespace Nyra
 {
+
+NyraGeometryFrustum::NyraGeometryFrustum()
+{
+   const float aspect = static_cast< float >( ManagerWindowing::getWindowWidth() ) /
+                        static_cast< float >( ManagerWindowing::getWindowHeight() );
+   init( aspect, ManagerOpenGLState::vertFOV, ManagerOpenGLState::GL_NEAR_PLANE,
+         ManagerOpenGLState::GL_CLIPPING_PLANE, Vector( 1, 0, 0 ), Vector( 0, 0, 1 ), Vector( 0, 0, 0 ) );
+}
 
 NyraGeometryFrustum::NyraGeometryFrustum( float aspectRatioWidthToHeight, float verticalFOVDeg,
                                           float nearPlaneDist, float farPlaneDist, const Vector& lookDirection,

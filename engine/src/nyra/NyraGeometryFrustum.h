@@ -12,6 +12,9 @@ namespace Nyra
 class NyraGeometryFrustum
 {
 public:
+   /// The frustum of the window's aspect ratio and the render state's default field of
+   /// view and clipping distances, looking along +X with +Z up from the origin.
+   NyraGeometryFrustum();
    NyraGeometryFrustum( float aspectRatioWidthToHeight, float verticalFOVDeg, float nearPlaneDist,
                         float farPlaneDist, const Vector& lookDirection, const Vector& normalDirection,
                         const Vector& cameraPos );
