@@ -44,26 +44,24 @@ void NyraGeometryFrustum::init( float aspect, float verticalFOVDeg, float nearPl
    Vector rightDir = forward.crossProduct( up );
    rightDir.normalize();
 
-   const Vector halfWidthFar = rightDir * ( farPlaneWidth / 2.0f );
-   const Vector halfHeightFar = up * ( farPlaneHeight / 2.0f );
-   const Vector halfWidthNear = rightDir * ( nearPlaneWidth / 2.0f );
-   const Vector halfHeightNear = up * ( nearPlaneHeight / 2.0f );
-
-   const Vector fcc = origin + forward * farPlaneDist;
-   const Vector ftc = fcc + halfHeightFar;
-   const Vector fbc = fcc - halfHeightFar;
-   const Vector ful = ftc - halfWidthFar;
-   const Vector fur = ftc + halfWidthFar;
-   const Vector fll = fbc - halfWidthFar;
-   const Vector flr = fbc + halfWidthFar;
-
-   const Vector ncc = origin + forward * nearPlaneDist;
-   const Vector ntc = ncc + halfHeightNear;
-   const Vector nbc = ncc - halfHeightNear;
-   const Vector nul = ntc - halfWidthNear;
-   const Vector nur = ntc + halfWidthNear;
-   const Vector nll = nbc - halfWidthNear;
-   const Vector nlr = nbc + halfWidthNear;
+   // Corners of the rectangle at distance dist whose width and height are given.
+   struct Rectangle
+   {
+      Vector ul, ur, ll, lr;
+   };
+   const auto rectangle = [&]( float dist, float width, float height ) {
+      const Vector halfWidth = rightDir * ( width / 2.0f );
+      const Vector halfHeight = up * ( height / 2.0f );
+      const Vector centre = origin + forward * dist;
+      const Vector topCentre = centre + halfHeight;
+      const Vector bottomCentre = centre - halfHeight;
+      return Rectangle{ topCentre - halfWidth, topCentre + halfWidth, bottomCentre - halfWidth,
+                        bottomCentre + halfWidth };
+   };
+   const Rectangle f = rectangle( farPlaneDist, farPlaneWidth, farPlaneHeight );
+   const Rectangle n = rectangle( nearPlaneDist, nearPlaneWidth, nearPlaneHeight );
+   const Vector &ful = f.ul, &fur = f.ur, &fll = f.ll, &flr = f.lr;
+   const Vector &nul = n.ul, &nur = n.ur, &nll = n.ll, &nlr = n.lr;
 
    top = ( nul - ful ).crossProduct( fur - ful );
    bottom = ( flr - fll ).crossProduct( nll - fll );
