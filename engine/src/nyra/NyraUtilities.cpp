@@ -339,7 +339,10 @@ NyraGeometricTerm intersectLinePlane( const Vector& rayTail, const Vector& rayHe
    return term;
 }
 
-bool isInsideAxisAlignedRectangle( const Vector& pt, const Vector& lxlylz, unsigned int normalDirection )
+namespace
+{
+
+inline bool withinFace( const Vector& pt, const Vector& lxlylz, unsigned int normalDirection )
 {
    const auto within = []( float v, float half ) { return -half <= v && v <= half; };
    switch( normalDirection )
@@ -352,6 +355,13 @@ bool isInsideAxisAlignedRectangle( const Vector& pt, const Vector& lxlylz, unsig
       case 5: return within( pt.x, lxlylz.x ) && within( pt.y, lxlylz.y );
       default: return false;
    }
+}
+
+} // namespace
+
+bool isInsideAxisAlignedRectangle( const Vector& pt, const Vector& lxlylz, unsigned int normalDirection )
+{
+   return withinFace( pt, lxlylz, normalDirection );
 }
 
 bool isInsideRectangularPrism( const Vector& pt, const NyraGeometryPlane* prism )
@@ -395,7 +405,7 @@ NyraGeometricTerm intersectLineAABB( const Vector& rayTail, const Vector& rayHea
       Vector hit;
       float t = 0.0f;
       if( linePlane( rayTail, dir, normal[i], dist[i], true, hit, t ) == geoSUCCESS &&
-          isInsideAxisAlignedRectangle( hit, half, i ) )
+          withinFace( hit, half, i ) )
          hits[numHits++] = hit;
    }
 
