@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "NyraConfigurationParser.h"
 #include "NyraTestUtil.h"
+#include "NyraUtilities.h"
 
 using Nyra::NyraConfigurationParser;
 using Nyra::NyraConfigurationWithFileName;
@@ -21,10 +21,9 @@ void writeFile( const std::string& path, const std::string& text )
 
 std::string readFile( const std::string& path )
 {
-   std::ifstream in( path, std::ios::binary );
-   std::stringstream ss;
-   ss << in.rdbuf();
-   return ss.str();
+   std::string text;
+   EXPECT_TRUE( Nyra::NyraUtilities::readASCIITxtFile( path, text ) ) << path;
+   return text;
 }
 
 } // namespace

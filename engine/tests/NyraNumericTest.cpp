@@ -3,7 +3,11 @@
 #include <cmath>
 #include <limits>
 #include <random>
+// GCC 12 reports a false -Wmaybe-uninitialized inside <regex> in sanitizer builds.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <string>
 #include <vector>
 

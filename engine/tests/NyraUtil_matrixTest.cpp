@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -194,7 +196,41 @@ TEST( NyraUtilMatrix, InverseOfSingularMatricesFails )
    {
       float inv[16];
       EXPECT_FALSE( nyraGluInvertMatrix( m, inv ) );
+      double d[16];
+      std::copy( m, m + 16, d );
+      EXPECT_FALSE( nyraGluInvertMatrix( d, d ) );
    }
+}
+
+TEST( NyraUtilMatrix, VectorInverseIsTheScalarAlgorithmBitForBit )
+{
+   // The float inverse runs on vector registers; it must pick the same pivots and round the
+   // same way as the plain row-by-row elimination.
+   std::mt19937 rng( 7 );
+   std::uniform_real_distribution< float > value( -3.0f, 3.0f );
+   std::bernoulli_distribution zero( 0.3 );
+   std::vector< std::array< float, 16 > > inputs;
+   for( int n = 0; n < 500; ++n )
+   {
+      std::array< float, 16 > m;
+      for( float& v : m )
+         v = zero( rng ) ? 0.0f : value( rng ); // zeros force row exchanges and singular cases
+      inputs.push_back( m );
+   }
+   inputs.push_back( {} );
+   inputs.push_back( { 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 0 } );
+   int singular = 0;
+   for( const auto& m : inputs )
+   {
+      float fast[16], plain[16];
+      const bool okFast = nyraGluInvertMatrix( m.data(), fast );
+      const bool okPlain = NyraUtilMatrixDetail::invertRowsScalar( m.data(), plain );
+      ASSERT_EQ( okFast, okPlain );
+      singular += okFast ? 0 : 1;
+      // Partly reduced results of singular matrices included.
+      ASSERT_EQ( std::memcmp( fast, plain, sizeof( fast ) ), 0 ) << Mat4( m.data() ).toString( 6 );
+   }
+   EXPECT_GT( singular, 0 ) << "the inputs include singular matrices";
 }
 
 TEST( NyraUtilMatrix, UnProjectInvertsTheProjection )

@@ -88,6 +88,37 @@ TEST( NyraUtilities, ReadsFilesThatCannotSeek )
    EXPECT_NE( out.find( "Name:" ), std::string::npos );
 }
 
+TEST( NyraUtilities, VectorListFile )
+{
+   struct Case { const char* name; std::string text; bool regexMode; std::vector< Nyra::Vector > expected; };
+   const Case cases[] = {
+      { "triples, incomplete last dropped", "1 2 3 4 5 6 7", false, { { 1, 2, 3 }, { 4, 5, 6 } } },
+      { "stops at a bad token", "1 2 x 4 5 6", false, {} },
+      { "keeps what came before a bad token", "1 2 3\n4 5 6 bad 7 8 9", false, { { 1, 2, 3 }, { 4, 5, 6 } } },
+      { "lines across line ends", "1\n2\n3", false, { { 1, 2, 3 } } },
+      { "one vector per line", "(1.5, -2, 3e2)\nno numbers\n1 2\nx=1 y=2 z=3 w=4", true,
+        { { 1.5f, -2, 300 }, { 1, 2, 3 } } },
+      { "last line without a line feed; CR LF", "1 2 3\r\n4 5 6", true, { { 1, 2, 3 }, { 4, 5, 6 } } },
+      { "a single line across triples is one vector", "1 2 3 4 5 6", true, { { 1, 2, 3 } } },
+      { "empty file", "", true, {} },
+   };
+   NyraTest::ScopedTempDir tmp;
+   for( const auto& c : cases )
+   {
+      ASSERT_TRUE( NyraUtilities::writeASCIITxtFile( "v.txt", c.text, true ) );
+      std::vector< Nyra::Vector > got{ { 9, 9, 9 } }; // appended to, never cleared
+      EXPECT_TRUE( NyraUtilities::readASCII3DVecListFromFile( "v.txt", got, c.regexMode ) ) << c.name;
+      ASSERT_EQ( got.size(), c.expected.size() + 1 ) << c.name;
+      EXPECT_EQ( got[0], Nyra::Vector( 9, 9, 9 ) );
+      for( size_t i = 0; i < c.expected.size(); ++i )
+         EXPECT_EQ( got[i + 1], c.expected[i] ) << c.name << " #" << i;
+   }
+
+   std::vector< Nyra::Vector > untouched;
+   EXPECT_FALSE( NyraUtilities::readASCII3DVecListFromFile( "missing.txt", untouched, false ) );
+   EXPECT_TRUE( untouched.empty() );
+}
+
 // ---------------------------------------------------------------- forwarders
 
 TEST( NyraUtilities, NumberForwardersGiveZeroForNonNumbers )
@@ -141,6 +172,12 @@ TEST( NyraUtilities, ListPrinters )
               "idx[0, 0]=10\nidx[0, 1]=11\nidx[1, 0]=12\nidx[1, 1]=13\nidx[2, 0]=14\n" );
    EXPECT_EQ( NyraUtilities::printOpenGLIndexList( idx, 2, 0 ), "idx[0]=10\nidx[1]=11\n" );
    EXPECT_EQ( NyraUtilities::printOpenGLIndexList( idx, 0, 3 ), "" );
+
+   GLfloat verts[] = { 1, 2, 3, -0.5f, 0, 1e3f, 7, 8, 9 };
+   EXPECT_EQ( NyraUtilities::printOpenGLVertexList( verts, 2, 0 ),
+              "v[0]=(1.000, 2.000, 3.000)\nv[1]=(-0.500, 0.000, 1000.000)\n" );
+   EXPECT_EQ( NyraUtilities::printOpenGLVertexList( verts, 3, 2 ),
+              "v[0, 0]=(1.000, 2.000, 3.000)\nv[0, 1]=(-0.500, 0.000, 1000.000)\nv[1, 0]=(7.000, 8.000, 9.000)\n" );
 
    GLfloat tex[] = { 0.123456f, 12.3456f, 1.0f, 0.5f };
    EXPECT_EQ( NyraUtilities::printOpenGLTex2DList( tex, 2, 0 ), "t[0]=0.123, 12.3\nt[1]=1, 0.5\n" );

@@ -120,8 +120,8 @@ public:
    Mat4T transpose4x4() const;
    Mat4T transposeUpperLeft3x3() const;
 
-   Mat4T< double > toMatD() const;
-   Mat4T< float > toMatS() const;
+   Mat4T< double > toMatD() const { return converted< double >(); }
+   Mat4T< float > toMatS() const { return converted< float >(); } ///< nearest float
    bool operator==( const Mat4T& mat ) const; ///< every |difference| <= ZERO_THRESHOLD()
    bool operator!=( const Mat4T& mat ) const { return !( *this == mat ); }
    bool isEqual( const Mat4T& mat, T tolerance = T( 0.00001 ) ) const;
@@ -137,6 +137,8 @@ public:
    }
 
 private:
+   template< typename U >
+   Mat4T< U > converted() const;
    void setColumn3( size_t first, const VectorT< T >& v )
    {
       m[first] = v.x;

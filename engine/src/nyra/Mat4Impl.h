@@ -340,20 +340,12 @@ Mat4T< T > Mat4T< T >::transposeUpperLeft3x3() const
 }
 
 template< typename T >
-Mat4T< double > Mat4T< T >::toMatD() const
+template< typename U >
+Mat4T< U > Mat4T< T >::converted() const
 {
-   Mat4T< double > r;
+   Mat4T< U > r;
    for( size_t i = 0; i < 16; ++i )
-      r.m[i] = static_cast< double >( m[i] );
-   return r;
-}
-
-template< typename T >
-Mat4T< float > Mat4T< T >::toMatS() const
-{
-   Mat4T< float > r;
-   for( size_t i = 0; i < 16; ++i )
-      r.m[i] = static_cast< float >( m[i] );
+      r.m[i] = static_cast< U >( m[i] );
    return r;
 }
 

@@ -1,12 +1,18 @@
 #include "NyraUtil_matrix.h"
 #include <GL/glew.h>
 #include <fmt/format.h>
+#include <iostream>
 #include <sstream>
 #include "ManagerOpenGLState.h"
 #include "NyraConstants.h"
 
 namespace Nyra
 {
+
+void NyraUtilMatrixDetail::warnInvalidPickRegion( const char* location )
+{
+   std::cout << "WARNING: " << location << " invalid width or height value passed in, producing garbage picking matrix...\n";
+}
 
 void nyraComputeViewMatrix( const Vector& eye, const Vector& center, const Vector& up, float* out4x4ViewMatrix )
 {

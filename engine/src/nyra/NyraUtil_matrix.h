@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -133,12 +132,17 @@ std::string printOpenGLPROJECTIONMatrix();
 // ======================================================================================
 // Template bodies
 
+namespace NyraUtilMatrixDetail
+{
+/// Prints the picking matrix's warning on a non-positive width or height.
+void warnInvalidPickRegion( const char* location );
+} // namespace NyraUtilMatrixDetail
+
 template< typename T >
 Mat4T< T > nyraGluPickMatrix( T x, T y, T width, T height, int* viewport )
 {
    if( width <= 0 || height <= 0 )
-      std::cout << "WARNING: " << NYRA_FILE_LINE_STR
-                << " invalid width or height value passed in, producing garbage picking matrix...\n";
+      NyraUtilMatrixDetail::warnInvalidPickRegion( NYRA_FILE_LINE_STR );
    const VectorT< T > trans( ( T( viewport[2] ) - T( 2 ) * ( x - T( viewport[0] ) ) ) / width,
                              ( T( viewport[3] ) - T( 2 ) * ( y - T( viewport[1] ) ) ) / height, T( 0 ) );
    const VectorT< T > scale( T( viewport[2] ) / width, T( viewport[3] ) / height, T( 1 ) );
