@@ -5,6 +5,10 @@
 #include <iostream>
 #include <sstream>
 #include <utility>
+#include "Camera.h"
+#include "GLSLShaderDefaultBoundingBoxLinesGL32.h"
+#include "ManagerOpenGLState.h"
+#include "ManagerShader.h"
 #include "NyraUtil_string.h"
 
 namespace Nyra
@@ -194,6 +198,80 @@ void BoundingBox::generateVertexArrayData()
       indexList[i] = i;
    }
 
+   if( !ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
+      return;
+
+   if( vao == 0 )
+      glGenVertexArrays( 1, &vao );
+   glBindVertexArray( vao );
+   const bool newVertBO = vertBO == 0;
+   if( newVertBO )
+      glGenBuffers( 1, &vertBO );
+   const bool newIdxBO = idxBO == 0;
+   if( newIdxBO )
+      glGenBuffers( 1, &idxBO );
+
+   constexpr GLsizeiptr vertBytes = vertexListSize * sizeof( VLE_3VF_3CUB );
+   glBindBuffer( GL_ARRAY_BUFFER, vertBO );
+   if( newVertBO )
+      glBufferData( GL_ARRAY_BUFFER, vertBytes, vertexList.data(), GL_STATIC_DRAW );
+   else
+      glBufferSubData( GL_ARRAY_BUFFER, 0, vertBytes, vertexList.data() );
+
+   glBindBuffer( GL_ELEMENT_ARRAY_BUFFER, idxBO );
+   if( newIdxBO )
+      glBufferData( GL_ELEMENT_ARRAY_BUFFER, indexListSize, indexList.data(), GL_STATIC_DRAW );
+   else
+      glBufferSubData( GL_ELEMENT_ARRAY_BUFFER, 0, indexListSize, indexList.data() );
+
+   const GLuint p = ManagerShader::getDefaultAttributeLocationVertexPosition();
+   const GLuint k = ManagerShader::getDefaultAttributeLocationVertexColor();
+   glEnableVertexAttribArray( p );
+   glVertexAttribPointer( p, 3, GL_FLOAT, GL_FALSE, sizeof( VLE_3VF_3CUB ),
+                          reinterpret_cast< const void* >( offsetof( VLE_3VF_3CUB, x ) ) );
+   glEnableVertexAttribArray( k );
+   glVertexAttribPointer( k, 3, GL_UNSIGNED_BYTE, GL_TRUE, sizeof( VLE_3VF_3CUB ),
+                          reinterpret_cast< const void* >( offsetof( VLE_3VF_3CUB, r ) ) );
+   // The vertex array object stays bound.
+}
+
+void BoundingBox::render( const Camera& cam, const Mat4& modelMatrix )
+{
+   render( ( cam.getCameraProjectionMatrix() * cam.getCameraViewMatrix() ) * modelMatrix );
+}
+
+void BoundingBox::render( const Mat4& MVPMatrix )
+{
+   if( OnFirstRender )
+   {
+      OnFirstRender = false;
+      generateVerts();
+   }
+
+   if( ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
+   {
+      GLSLShaderDefaultBoundingBoxLinesGL32* shader = ManagerShader::getDefaultBoundingBoxLinesShader();
+      if( shader == nullptr )
+         return;
+      shader->bind( MVPMatrix );
+      glBindVertexArray( vao );
+      glDrawElements( GL_LINES, indexListSize, GL_UNSIGNED_BYTE, nullptr );
+      glBindVertexArray( 0 );
+      shader->unbind();
+      return;
+   }
+
+   // Fixed-function path: draws with the matrices already set.
+   glDisable( GL_TEXTURE_2D );
+   glDisable( GL_FOG );
+   glDisable( GL_LIGHTING );
+   glEnableClientState( GL_VERTEX_ARRAY );
+   glEnableClientState( GL_COLOR_ARRAY );
+   glVertexPointer( 3, GL_FLOAT, sizeof( VLE_3VF_3CUB ), &vertexList[0].x );
+   glColorPointer( 3, GL_UNSIGNED_BYTE, sizeof( VLE_3VF_3CUB ), &vertexList[0].r );
+   glDrawElements( GL_LINES, indexListSize, GL_UNSIGNED_BYTE, indexList.data() );
+   glDisableClientState( GL_VERTEX_ARRAY );
+   glDisableClientState( GL_COLOR_ARRAY );
 }
 
 std::string BoundingBox::toString() const

@@ -5,10 +5,13 @@
 #include <span>
 #include <string>
 #include <vector>
+#include "Mat4.h"
 #include "Vector.h"
 
 namespace Nyra
 {
+
+class Camera;
 
 // Axis-aligned box in float that grows point by point around geometry, answers its
 // extents, centre and corners, and prints itself. Its edge drawing data (12 edges:
@@ -36,6 +39,12 @@ public:
    BoundingBox( BoundingBox&& toMove ) noexcept;
    BoundingBox& operator=( BoundingBox&& toMove ) noexcept;
    ~BoundingBox();
+
+   /// Draws the edges with projection * view * modelMatrix of the camera.
+   void render( const Camera& cam, const Mat4& modelMatrix );
+   /// Draws the edges, building the drawing data first after a change. In a context
+   /// older than 3.2 the matrices already set are used and MVPMatrix is ignored.
+   void render( const Mat4& MVPMatrix );
 
    /// Grow the box to include the point (strict comparisons, each axis on its own).
    void updateBBox( const Vector* p );
@@ -75,7 +84,7 @@ protected:
    static const GLubyte indexListSize = 24;
 
    void initMemberData();
-   /// Builds the edge drawing data.
+   /// Builds the edge lists and, in a 3.2 or newer context, their GL buffers.
    void generateVerts();
    void generateVertexArrayData();
    /// Deletes the GL objects this box holds and forgets their names.
