@@ -1,0 +1,75 @@
+#pragma once
+// The engine's toolbox of stateless helpers: text files, number forwarders,
+// string splitting and trimming, and list printers.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <GL/glew.h>
+
+namespace Nyra
+{
+
+class NyraUtilities
+{
+public:
+   // Reads the whole file, byte for byte, into outContents. False (and
+   // outContents untouched) when the file cannot be opened or read.
+   static bool readASCIITxtFile( const std::string& pathToFile, std::string& outContents );
+   // Writes every byte of contents; overwriteExisting true truncates, false
+   // appends; a missing file is created. False when the file cannot be
+   // opened or written.
+   static bool writeASCIITxtFile( const std::string& fileName, const std::string& contents, bool overwriteExisting );
+
+   // Plain-value forms of the text-to-number conversions of NyraUtil_string;
+   // text that does not convert gives 0.
+   static int toInt( std::string_view value );
+   static int toInt( const std::string& x );
+   static int toInt( const char* x );
+   static unsigned int toUnsignedInt( std::string_view value );
+   static unsigned int toUnsignedInt( const std::string& x );
+   static unsigned int toUnsignedInt( const char* x );
+   static float toFloat( std::string_view value );
+   static float toFloat( const std::string& x );
+   static float toFloat( const char* x );
+   static double toDouble( std::string_view value );
+   static double toDouble( const std::string& x );
+   static double toDouble( const char* x );
+   static bool toBool( std::string_view value );
+   static bool toBool( const std::string& x );
+   static bool toBool( const char* x );
+
+   // Decimal text with its ordinal suffix: 1st, 2nd, 3rd, 4th, 11th, 12th,
+   // 13th, 21st, 111th; negative numbers take the suffix of their magnitude.
+   std::string toOrdinalForm( int x );
+
+   // One line per entry; columnWidth 0 numbers the entries, a positive width
+   // labels them by [row, column].
+   static std::string printOpenGLTex2DList( GLfloat* texCoords, size_t numVerts, size_t columnWidth );
+   static std::string printOpenGLIndexList( GLuint* indices, size_t numIndices, size_t columnWidth );
+
+   // Pieces of contents between matches of regEx (Perl syntax); an invalid
+   // pattern prints an error and gives an empty list.
+   static std::vector< std::string > regExSplit( const std::string& contents, const std::string& regEx );
+   // Every match of regEx in contents, in order; an invalid pattern prints an
+   // error and gives an empty list.
+   static std::vector< std::string > regExMatchAllOccurrences( const std::string& contents, const std::string& regEx );
+};
+
+// The non-empty pieces of toSplit between occurrences of any delimiter.
+// Empty delimiters are ignored; a longer delimiter is skipped whole.
+std::vector< std::string > splitString( const std::string& toSplit, const std::vector< std::string >& delimiters );
+// The same, each character of delimiters being one delimiter.
+std::vector< std::string > splitString( const std::string& toSplit, const std::string& delimiters );
+
+// Removes ASCII white space and control characters (codes 0 to 32 and 127)
+// from both ends; bytes of UTF-8 text are kept.
+void trimStringWhiteSpace( std::string& s );
+
+// The part after the last '/'.
+std::string nyraRemoveLeadingPathFromFileName( const std::string& fileName );
+
+// Each byte as an unsigned decimal followed by one blank.
+std::string printBytes( char* dataPtr, unsigned int numBytesToPrint );
+
+} // namespace Nyra
