@@ -50,6 +50,29 @@ bool NyraUtilities::writeASCIITxtFile( const std::string& fileName, const std::s
    return !out.fail();
 }
 
+bool NyraUtilities::readASCII3DVecListFromFile( const std::string& pathToFile, std::vector< Vector >& vectors,
+                                                bool useRegexParse_FloatingPt )
+{
+   std::string text;
+   if( !readASCIITxtFile( pathToFile, text ) )
+      return false;
+   std::istringstream in( text );
+   if( useRegexParse_FloatingPt )
+   {
+      std::string line;
+      while( std::getline( in, line ) )
+         if( const auto v = Vector::fromString_opt( line ) )
+            vectors.push_back( *v );
+   }
+   else
+   {
+      float x = 0, y = 0, z = 0;
+      while( in >> x >> y >> z )
+         vectors.emplace_back( x, y, z );
+   }
+   return true;
+}
+
 int NyraUtilities::toInt( std::string_view value ) { return Nyra::toInt( value ).value_or( 0 ); }
 int NyraUtilities::toInt( const std::string& x ) { return toInt( std::string_view( x ) ); }
 int NyraUtilities::toInt( const char* x ) { return toInt( std::string_view( x ) ); }
@@ -99,6 +122,17 @@ void writeListLabel( std::ostream& out, const char* tag, size_t entry, size_t co
 }
 
 } // namespace
+
+std::string NyraUtilities::printOpenGLVertexList( GLfloat* vertices, size_t numVerts, size_t columnWidth )
+{
+   std::ostringstream out;
+   for( size_t i = 0; i < numVerts; ++i )
+   {
+      writeListLabel( out, "v", i, columnWidth );
+      out << Vector( vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2] ) << "\n";
+   }
+   return out.str();
+}
 
 std::string NyraUtilities::printOpenGLTex2DList( GLfloat* texCoords, size_t numVerts, size_t columnWidth )
 {

@@ -8,6 +8,8 @@
 
 #include <GL/glew.h>
 
+#include "Vector.h"
+
 struct SDL_Surface;
 
 namespace Nyra
@@ -23,6 +25,13 @@ public:
    // appends; a missing file is created. False when the file cannot be
    // opened or written.
    static bool writeASCIITxtFile( const std::string& fileName, const std::string& contents, bool overwriteExisting );
+   // Appends the vectors of the file to vectors. With useRegexParse_FloatingPt
+   // each line gives the vector of its first three numbers (lines with fewer
+   // are skipped); otherwise white-space separated numbers are read three at a
+   // time up to the first token that is not a number. False only when the file
+   // cannot be read.
+   static bool readASCII3DVecListFromFile( const std::string& pathToFile, std::vector< Vector >& vectors,
+                                           bool useRegexParse_FloatingPt );
 
    // Plain-value forms of the text-to-number conversions of NyraUtil_string;
    // text that does not convert gives 0.
@@ -48,6 +57,7 @@ public:
 
    // One line per entry; columnWidth 0 numbers the entries, a positive width
    // labels them by [row, column].
+   static std::string printOpenGLVertexList( GLfloat* vertices, size_t numVerts, size_t columnWidth );
    static std::string printOpenGLTex2DList( GLfloat* texCoords, size_t numVerts, size_t columnWidth );
    static std::string printOpenGLIndexList( GLuint* indices, size_t numIndices, size_t columnWidth );
 

@@ -9,6 +9,9 @@
 // Members that need a square root, a division, a tolerance or an angle are not
 // meant for the int instance.
 #include <cstddef>
+#include <iosfwd>
+#include <optional>
+#include <string>
 #include <type_traits>
 
 #include "NyraConstants.h"
@@ -18,9 +21,28 @@ namespace Nyra
 
 template< typename T >
 class VectorT;
+template< typename T >
+class Mat4T;
 
 namespace VectorImpl
 {
+// Text form and readers (float, double, long double; toString also int).
+
+/// "(x, y, z)" with len decimals; the int form ignores len.
+template< typename T >
+std::string toString( const VectorT< T >& m, size_t len );
+template<>
+std::string toString< int >( const VectorT< int >& m, size_t len );
+/// The text form followed by "(Mag: m)" with len decimals.
+template< typename T >
+std::string toStringWithMag( const VectorT< T >& m, size_t len );
+/// The first three numbers of str; with fewer, a warning and (0, 0, 0).
+template< typename T >
+VectorT< T > make_VectorT( const std::string& str );
+/// The first three numbers of str; empty with fewer.
+template< typename T >
+std::optional< VectorT< T > > fromString_opt( const std::string& str );
+
 // Prints the out-of-range component message and aborts.
 [[noreturn]] void componentIndexOutOfRange();
 // Prints the message for an assignment from a null vector pointer.
@@ -41,6 +63,12 @@ public:
    /// Sets x only: (c, 0, 0).
    explicit VectorT( T c ) : x( c ), y( 0 ), z( 0 ) {}
    VectorT( const VectorT& v ) = default;
+   /// The first three numbers of str; with fewer, a warning and (0, 0, 0).
+   explicit VectorT( const std::string& str ) : VectorT( VectorImpl::make_VectorT< T >( str ) ) {}
+   static std::optional< VectorT > fromString_opt( const std::string& str )
+   {
+      return VectorImpl::fromString_opt< T >( str );
+   }
    /// Copy of *p; a null pointer gives (0, 0, 0). (A template, so that a literal 0
    /// picks the single-value constructor.)
    template< typename P >
@@ -98,6 +126,9 @@ public:
 
    /// The upper 3x3 block of the column-major 4x4 array m applied to this vector (no translation).
    VectorT transformBy44ColMajorMat( const T* m ) const;
+   /// The cross-product matrix [v]x (so [v]x * w = v x w) as a Mat4T, element 15 set to 1.
+   /// Defined with Mat4T (Mat4Impl.h).
+   Mat4T< T > toSkewSymmetric3x3() const;
 
    /// Every component differs by less than ZERO_THRESHOLD() (strict); exact for integer T.
    bool operator==( const VectorT& v ) const;
@@ -129,6 +160,14 @@ public:
    /// Elevation above the XY plane in degrees.
    T getPitchDeg() const;
 
+   /// "(x, y, z)" with 3 decimals.
+   std::string toString() const { return toString( 3 ); }
+   /// "(x, y, z)" with `length` decimals; a negative count is taken as 0.
+   std::string toString( int length ) const
+   {
+      return VectorImpl::toString( *this, static_cast< size_t >( length < 0 ? 0 : length ) );
+   }
+
    // Pointer forms; the caller owns and deletes the returned vector.
    VectorT* crossProduct( VectorT* v ) const { return new VectorT( crossProduct( *v ) ); }
    /// this - v; a new (0, 0, 0) when v is this very vector.
@@ -146,6 +185,10 @@ VectorT< T > operator-( const VectorT< T >& v )
 {
    return VectorT< T >( -v.x, -v.y, -v.z );
 }
+
+/// Writes toString() (3 decimals).
+template< typename T >
+std::ostream& operator<<( std::ostream& out, const VectorT< T >& v );
 
 using Vector = VectorT< float >;
 using VectorD = VectorT< double >;

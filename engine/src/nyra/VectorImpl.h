@@ -57,13 +57,7 @@ T& VectorT< T >::at( size_t i )
 template< typename T >
 T VectorT< T >::operator[]( size_t i ) const
 {
-   switch( i )
-   {
-      case 0: return x;
-      case 1: return y;
-      case 2: return z;
-      default: VectorImpl::componentIndexOutOfRange();
-   }
+   return const_cast< VectorT& >( *this ).at( i ); // at() only reads
 }
 
 template< typename T >
