@@ -53,10 +53,9 @@ bool fileExists( const std::string& fileToLoad )
    return false;
 }
 
-// Creates, fills and (when asked) mipmaps a 2D texture for tds from w x h
-// pixels, then records the name and size in tds. Rows of 1- and 3-channel
-// data are tightly packed, so they go up with an unpack alignment of 1.
-void uploadTexture2D( TexDataShared& tds, GLsizei w, GLsizei h, const void* pixels, int numChannels )
+// A new texture name bound to GL_TEXTURE_2D with the engine's defaults: the
+// environment mode replaces (compatibility profile), coordinates repeat.
+GLuint makeBoundTexture2D( GLint magFilter, GLint minFilter )
 {
    GLuint name = 0;
    glGenTextures( 1, &name );
@@ -65,8 +64,17 @@ void uploadTexture2D( TexDataShared& tds, GLsizei w, GLsizei h, const void* pixe
       glTexEnvi( GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE );
    glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT );
    glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT );
-   glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR );
-   glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR );
+   glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter );
+   glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter );
+   return name;
+}
+
+// Creates, fills and (when asked) mipmaps a 2D texture for tds from w x h
+// pixels, then records the name and size in tds. Rows of 1- and 3-channel
+// data are tightly packed, so they go up with an unpack alignment of 1.
+void uploadTexture2D( TexDataShared& tds, GLsizei w, GLsizei h, const void* pixels, int numChannels )
+{
+   const GLuint name = makeBoundTexture2D( GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR );
    if( !tds.isMipmapped() )
    {
       glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0 );
@@ -142,16 +150,7 @@ Tex init_DefaultTex_White2x2Texture()
    tds->setTextureDimensions( 2, 2 );
    if( glContextIsCurrent() ) // without a window there is nothing to upload to
    {
-      GLuint name = 0;
-      glGenTextures( 1, &name );
-      tds->setGLTex( name );
-      glBindTexture( GL_TEXTURE_2D, name );
-      if( ManagerOpenGLState::isGLContextProfileCompatibility() )
-         glTexEnvi( GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE );
-      glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT );
-      glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT );
-      glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST );
-      glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST );
+      tds->setGLTex( makeBoundTexture2D( GL_NEAREST, GL_NEAREST ) );
       glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0 );
       printOpenGLErrors( 60606060, nullptr, NYRA_FILE_LINE_STR );
       glTexImage2D( GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, DAT );
@@ -472,16 +471,7 @@ Tex ManagerTex::loadDynamicTex( GLenum textureTarget, GLint level, unsigned int 
    tds->setGLRawTexelFormat( rawTexelFormat );
    tds->setGLRawTexelType( rawTexelType );
    tds->setTextureDimensions( pixelWidth, pixelHeight );
-   GLuint name = 0;
-   glGenTextures( 1, &name );
-   tds->setGLTex( name );
-   glBindTexture( GL_TEXTURE_2D, name );
-   if( ManagerOpenGLState::isGLContextProfileCompatibility() )
-      glTexEnvi( GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE );
-   glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT );
-   glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT );
-   glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR );
-   glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR );
+   tds->setGLTex( makeBoundTexture2D( GL_LINEAR, GL_LINEAR ) );
    glTexImage2D( GL_TEXTURE_2D, level, internalFormat, static_cast<GLsizei>( pixelWidth ),
                  static_cast<GLsizei>( pixelHeight ), border, rawTexelFormat, rawTexelType, pixels );
    return Tex( tds );

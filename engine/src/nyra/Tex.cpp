@@ -193,7 +193,8 @@ void Tex::setTexRepeats( float numRepeats ) { setTexScaleFactor( Vector( numRepe
 namespace
 {
 
-bool isUsualWrapMode( GLint mode )
+// The mode, after a warning when it is none of the usual wrap modes.
+GLint checkedWrapMode( GLint mode, const char* axis )
 {
    switch( mode )
    {
@@ -202,34 +203,19 @@ bool isUsualWrapMode( GLint mode )
       case GL_CLAMP_TO_EDGE:
       case GL_MIRRORED_REPEAT:
       case GL_MIRROR_CLAMP_TO_EDGE:
-         return true;
+         break;
       default:
-         return false;
+         std::cout << "Warning, setWrap" << axis << " to value other than GL_CLAMP_TO_EDGE or GL_REPEAT...\n";
    }
+   return mode;
 }
 
 } // namespace
 
-void Tex::setWrapS( GLint glWrapParam )
-{
-   if( !isUsualWrapMode( glWrapParam ) )
-      std::cout << "Warning, setWrapS to value other than GL_CLAMP_TO_EDGE or GL_REPEAT...\n";
-   wrapS = glWrapParam;
-}
+void Tex::setWrapS( GLint glWrapParam ) { wrapS = checkedWrapMode( glWrapParam, "S" ); }
+void Tex::setWrapT( GLint glWrapParam ) { wrapT = checkedWrapMode( glWrapParam, "T" ); }
 
-void Tex::setWrapT( GLint glWrapParam )
-{
-   if( !isUsualWrapMode( glWrapParam ) )
-      std::cout << "Warning, setWrapT to value other than GL_CLAMP_TO_EDGE or GL_REPEAT...\n";
-   wrapT = glWrapParam;
-}
-
-Vector Tex::transformVecThroughCurrentTexMatrix( const Vector& v ) const
-{
-   const Mat4& m = texMat;
-   return Vector( m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
-                  m[2] * v.x + m[6] * v.y + m[10] * v.z );
-}
+Vector Tex::transformVecThroughCurrentTexMatrix( const Vector& vec ) const { return texMat * vec; } // 3x3 part
 
 Vector Tex::transformVecThroughCurrentTexMatrixAddingCurrentPosition( const Vector& vec ) const
 {
@@ -241,11 +227,9 @@ Vector Tex::transformVecThroughCurrentTexMatrixSubtractingCurrentPosition( const
    return transformVecThroughCurrentTexMatrix( vec ) - texTrans;
 }
 
-Vector Tex::transformVecThroughInverseOfCurrentTexMatrix( const Vector& v ) const
+Vector Tex::transformVecThroughInverseOfCurrentTexMatrix( const Vector& vec ) const
 {
-   const Mat4& m = texMat;
-   return Vector( m[0] * v.x + m[1] * v.y + m[2] * v.z, m[4] * v.x + m[5] * v.y + m[6] * v.z,
-                  m[8] * v.x + m[9] * v.y + m[10] * v.z );
+   return texMat.transposeUpperLeft3x3() * vec;
 }
 
 Vector Tex::transformVecThroughInverseOfCurrentTexMatrixAddingCurrentPosition( const Vector& vec ) const
