@@ -21,6 +21,8 @@ namespace Nyra
 
 template< typename T >
 class VectorT;
+template< typename T >
+class Mat4T;
 
 namespace VectorImpl
 {
@@ -124,6 +126,9 @@ public:
 
    /// The upper 3x3 block of the column-major 4x4 array m applied to this vector (no translation).
    VectorT transformBy44ColMajorMat( const T* m ) const;
+   /// The cross-product matrix [v]x (so [v]x * w = v x w) as a Mat4T, element 15 set to 1.
+   /// Defined with Mat4T (Mat4Impl.h).
+   Mat4T< T > toSkewSymmetric3x3() const;
 
    /// Every component differs by less than ZERO_THRESHOLD() (strict); exact for integer T.
    bool operator==( const VectorT& v ) const;

@@ -1,0 +1,503 @@
+#include "ManagerWindowing.h"
+#include <GL/glew.h>
+#include <algorithm>
+#include <array>
+#include <fmt/format.h>
+#include <iostream>
+#include <sstream>
+#include "ManagerEnvironmentConfiguration.h"
+#include "ManagerOpenGLState.h"
+#include "NyraGLTypes.h"
+#include "NyraUtil_string.h"
+
+namespace Nyra
+{
+
+bool ManagerWindowing::WindowExists = false;
+bool ManagerWindowing::UsingStereoscopicRendering = false;
+bool ManagerWindowing::UsingStereoscopicRenderingSplitHorizontally = false;
+bool ManagerWindowing::UsingStereoscopicRenderingSplitVertically = false;
+std::uint32_t ManagerWindowing::SDLVideoFlags = 0;
+std::int32_t ManagerWindowing::windowWd = 0;
+std::int32_t ManagerWindowing::windowHt = 0;
+std::int32_t ManagerWindowing::maxWindowWd = 1920;
+std::int32_t ManagerWindowing::maxWindowHt = 1200;
+SDL_Window* ManagerWindowing::sdlWindow = nullptr;
+SDL_GLContext ManagerWindowing::sdlGLContext = nullptr;
+
+namespace
+{
+
+// Multisample count asked of SDL; 0 when multisampling is off.
+int msaaSamples = 0;
+
+// The SDL error text, cleared once read.
+std::string takeSDLError()
+{
+   std::string e = SDL_GetError();
+   SDL_ClearError();
+   return e;
+}
+
+void warnOnSDLError( const char* loc )
+{
+   const char* e = SDL_GetError();
+   if( e && *e )
+      std::cout << "WARNING: " << loc << ": SDL_Error reports: '" << takeSDLError() << "\n";
+}
+
+// Integer value of a setting, or `fallback` when it does not begin with a number.
+int intSetting( const std::string& key, int fallback )
+{
+   return toInt( ManagerEnvironmentConfiguration::getVariableValue( key ) ).value_or( fallback );
+}
+
+} // namespace
+
+void ManagerWindowing::setMultisampleAttributes()
+{
+   msaaSamples = 0;
+   const auto value = ManagerEnvironmentConfiguration::existsVariableValue( "SDL_GL_MULTISAMPLESAMPLES" );
+   if( !value )
+   {
+      std::cout << "Multi-Sampled Anti-Aliasing (MSAA): NOT enabled via SDL. Environment does not contain "
+                   "SDL_GL_MULTISAMPLESAMPLES=n: "
+                << NYRA_FILE_LINE_STR << "\n";
+      return;
+   }
+   const int n = toInt( *value ).value_or( -1 );
+   if( n != 2 && n != 4 && n != 8 && n != 16 && n != 32 )
+   {
+      std::cout << "WARNING: " << NYRA_FILE_LINE_STR << ":\n"
+                << "   Invalid number of multi-samples specified. Valid values include:\n"
+                << "2, 4, 8, 16, 32\n"
+                << "NOT SETTING MSAA in SDL...\n";
+      return;
+   }
+   std::cout << "Multi-Sampled Anti-Aliasing (MSAA): ENABLED x " << n << ". " << NYRA_FILE_LINE_STR
+             << "\n     via SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES)...\n";
+   SDL_GL_SetAttribute( SDL_GL_MULTISAMPLEBUFFERS, 1 );
+   SDL_GL_SetAttribute( SDL_GL_MULTISAMPLESAMPLES, n );
+   msaaSamples = n;
+}
+
+SDL_Window* ManagerWindowing::createWindowWithFewerSamplesOnFailure()
+{
+   auto create = []() {
+      return SDL_CreateWindow( "Nyra Base Title", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWd, windowHt,
+                               SDLVideoFlags );
+   };
+   SDL_Window* w = create();
+   // A visual with the requested sample count may not exist: halve it, then
+   // go without multisampling, rather than run on with no window.
+   while( !w && msaaSamples > 0 )
+   {
+      const int next = msaaSamples > 2 ? msaaSamples / 2 : 0;
+      std::cout << "WARNING: " << NYRA_FILE_LINE_STR << ": Could not create a window with " << msaaSamples
+                << " multi-samples (SDL Error is: '" << takeSDLError() << "'), retrying with " << next << "...\n";
+      SDL_GL_SetAttribute( SDL_GL_MULTISAMPLEBUFFERS, next > 0 ? 1 : 0 );
+      SDL_GL_SetAttribute( SDL_GL_MULTISAMPLESAMPLES, next );
+      msaaSamples = next;
+      w = create();
+   }
+   return w;
+}
+
+void ManagerWindowing::init()
+{
+   static bool once = true;
+   if( !once )
+      return;
+   once = false;
+
+   WindowExists = false;
+   UsingStereoscopicRendering = false;
+   UsingStereoscopicRenderingSplitHorizontally = false;
+   UsingStereoscopicRenderingSplitVertically = false;
+   SDLVideoFlags = 0;
+   windowWd = 0;
+   windowHt = 0;
+   sdlWindow = nullptr;
+   maxWindowWd = 1920;
+   maxWindowHt = 1200;
+
+   windowWd = std::max( 1, ManagerEnvironmentConfiguration::getWindowWidth() );
+   windowHt = std::max( 1, ManagerEnvironmentConfiguration::getWindowHeight() );
+
+   if( intSetting( "createwindow", 1 ) != 0 )
+   {
+      if( SDL_Init( SDL_INIT_EVERYTHING ) != 0 )
+         std::cout << "ManagerWindowing::init(): Initialization SDL_ERROR: '" << takeSDLError() << "'\n";
+      else
+         std::cout << "Initialized SDL...\n";
+
+      if( SDL_GL_SetAttribute( SDL_GL_DEPTH_SIZE, 24 ) != 0 )
+         std::cout << "ERROR: " << NYRA_FILE_LINE_STR << ": Error setting depth: '" << takeSDLError() << "'\n";
+      SDL_GL_SetAttribute( SDL_GL_RED_SIZE, 8 );
+      SDL_GL_SetAttribute( SDL_GL_GREEN_SIZE, 8 );
+      SDL_GL_SetAttribute( SDL_GL_BLUE_SIZE, 8 );
+      SDL_GL_SetAttribute( SDL_GL_ALPHA_SIZE, 8 );
+      SDL_GL_SetAttribute( SDL_GL_STENCIL_SIZE, 8 );
+      SDL_GL_SetAttribute( SDL_GL_DOUBLEBUFFER, 1 );
+
+      setMultisampleAttributes();
+
+      SDL_GL_SetAttribute( SDL_GL_ACCELERATED_VISUAL, 1 );
+
+      const std::string& stereoMode = ManagerEnvironmentConfiguration::getVariableValue( "stereomode" );
+      if( ManagerEnvironmentConfiguration::getVariableValue( "usestereo" ) != "0" )
+      {
+         UsingStereoscopicRendering = true;
+         SDL_GL_SetAttribute( SDL_GL_STEREO, stereoMode == "full" ? 1 : 0 );
+      }
+      else
+      {
+         UsingStereoscopicRendering = false;
+         SDL_GL_SetAttribute( SDL_GL_STEREO, 0 );
+      }
+      UsingStereoscopicRenderingSplitHorizontally = stereoMode == "splithorizontal";
+      UsingStereoscopicRenderingSplitVertically = stereoMode == "splitvertical";
+      std::cout << "Stereoscopic Rendering Enabled: " << ( UsingStereoscopicRendering ? 1 : 0 ) << "\n";
+
+      const unsigned int major = ManagerEnvironmentConfiguration::getGLRequestedMajorVersion();
+      const unsigned int minor = ManagerEnvironmentConfiguration::getGLRequestedMinorVersion();
+      SDL_GL_SetAttribute( SDL_GL_CONTEXT_MAJOR_VERSION, static_cast< int >( major ) );
+      SDL_GL_SetAttribute( SDL_GL_CONTEXT_MINOR_VERSION, static_cast< int >( minor ) );
+      int profileMask = SDL_GL_CONTEXT_PROFILE_COMPATIBILITY;
+      if( ( major > 2u && minor > 1u ) || major > 3u )
+      {
+         if( ManagerEnvironmentConfiguration::isGLRequestedContextProfileCompatibility() )
+            profileMask = SDL_GL_CONTEXT_PROFILE_COMPATIBILITY;
+         else if( ManagerEnvironmentConfiguration::isGLRequestedContextProfileCore() )
+            profileMask = SDL_GL_CONTEXT_PROFILE_CORE;
+         else if( ManagerEnvironmentConfiguration::isGLRequestedContextProfileES() )
+            profileMask = SDL_GL_CONTEXT_PROFILE_ES;
+      }
+      SDL_GL_SetAttribute( SDL_GL_CONTEXT_PROFILE_MASK, profileMask );
+      SDL_GL_SetAttribute( SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG );
+
+      SDLVideoFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+      std::cout << "Creating Window...\n";
+      sdlWindow = createWindowWithFewerSamplesOnFailure();
+      if( !sdlWindow )
+      {
+         std::cout << "\n" << toString() << "\n"
+                   << "ERROR ManagerWindowing::init(): Failed to create SDL 2.0 Window...\n"
+                   << "Cannot create OpenGL Context, returning from ManagerWindows::init early... SDL Error is: '"
+                   << takeSDLError() << "'\n";
+         WindowExists = false;
+         return;
+      }
+
+      std::cout << "Window successfully created...\n"
+                << "Creating OpenGL Context...\n";
+      sdlGLContext = SDL_GL_CreateContext( sdlWindow );
+      if( !sdlGLContext )
+      {
+         // No pause here: nothing in the engine waits on standard input.
+         std::cout << "ERROR ManagerWindowing::init(): Failed to create OpenGL Context Window: '" << takeSDLError()
+                   << "'\n"
+                   << "Pausing... (remove me)\n"
+                   << "\n"
+                   << ManagerOpenGLState::toString() << "\n";
+         ManagerOpenGLState::setGLContextInfo( UNINITIALIZED, -1, -1 );
+         return;
+      }
+
+      int depth = 0;
+      int gotMajor = 0;
+      int gotMinor = 0;
+      int gotMask = 0;
+      SDL_GL_GetAttribute( SDL_GL_DEPTH_SIZE, &depth );
+      SDL_GL_GetAttribute( SDL_GL_CONTEXT_MAJOR_VERSION, &gotMajor );
+      SDL_GL_GetAttribute( SDL_GL_CONTEXT_MINOR_VERSION, &gotMinor );
+      warnOnSDLError( NYRA_FILE_LINE_STR );
+      SDL_GL_GetAttribute( SDL_GL_CONTEXT_PROFILE_MASK, &gotMask );
+      std::cout << "Successfully created OpenGL Context. SDL reports instantiated version is " << gotMajor << "."
+                << gotMinor << "... " << NYRA_FILE_LINE_STR << "\n"
+                << "Depth: " << depth << "\n"
+                << "ManagerWindowing::init(): Attempted to create OpenGL Context Version " << major << "." << minor
+                << "\n"
+                << "   OpenGL Context Profile requested in .conf file is ";
+      if( ManagerEnvironmentConfiguration::isGLRequestedContextProfileCore() )
+         std::cout << "CORE\n";
+      else if( ManagerEnvironmentConfiguration::isGLRequestedContextProfileES() )
+         std::cout << "ES\n";
+      else
+         std::cout << "COMPATIBILITY\n";
+      std::cout << "   SDL Reports creation of OpenGL Context: ";
+      switch( gotMask )
+      {
+         case SDL_GL_CONTEXT_PROFILE_COMPATIBILITY: std::cout << "SDL_GL_CONTEXT_PROFILE_COMPATIBILITY\n"; break;
+         case SDL_GL_CONTEXT_PROFILE_CORE: std::cout << "SDL_GL_CONTEXT_PROFILE_CORE\n"; break;
+         case SDL_GL_CONTEXT_PROFILE_ES: std::cout << "SDL_GL_CONTEXT_PROFILE_ES\n"; break;
+         default:
+            std::cout << "Uninitialized Context Type\n"
+                      << "      OpenGL Version set in .conf is probably 3.2 or earlier.\n"
+                      << "      Versions before 3.2 do not consider these values...\n";
+            break;
+      }
+
+      // The window system may refuse the interval (Xvfb does); drawing goes on either way.
+      SDL_GL_SetSwapInterval( intSetting( "vsync", 1 ) );
+      SDL_ClearError();
+
+      if( ManagerEnvironmentConfiguration::isGLRequestedContextProfileCore() )
+         glewExperimental = GL_TRUE;
+      const GLenum glewStatus = glewInit();
+      bool glewStarted = glewStatus == GLEW_OK;
+      if( glewStatus == GLEW_ERROR_NO_GLX_DISPLAY )
+      {
+         // GLEW built for GLX on a context that is not GLX (EGL): the GL entry
+         // points are loaded all the same, only the GLX ones are missing.
+         std::cout << "WARNING: " << NYRA_FILE_LINE_STR << ": glewInit reports '"
+                   << reinterpret_cast< const char* >( glewGetErrorString( glewStatus ) )
+                   << "'; the GL functions are loaded, GLX extensions are not...\n";
+         glewStarted = true;
+      }
+      else if( !glewStarted )
+         std::cout << "\n\nWARNING: GLEW did not successfully initialize: Any OpenGL extensions calls will crash your "
+                      "program! Press Enter to continue execution.\n";
+
+      printOpenGLErrors( 0, nullptr, NYRA_FILE_LINE_STR );
+      if( glewStarted )
+         std::cout << "Init of GLEW was successful...\n";
+      std::cout << "OpenGL Context successfully created...\n";
+      warnOnSDLError( NYRA_FILE_LINE_STR );
+      std::cout << "Making OpenGL Context the current Context...\n";
+      if( SDL_GL_MakeCurrent( sdlWindow, sdlGLContext ) != 0 )
+      {
+         std::cout << "ERROR ManagerWindowing::init(): Failed to make OpenGL Context the current Context: '"
+                   << takeSDLError() << "'\n";
+         return;
+      }
+
+      WindowExists = true;
+      printOpenGLErrors( 0, nullptr, NYRA_FILE_LINE_STR );
+      resizeWindow( windowWd, windowHt );
+      setWindowIcon();
+      std::cout << "ManagerWindowing has been initialized...\n";
+   }
+
+   setCaption( fmt::format( "Nyrafold Engine (Build {:s}/{:s})...", __DATE__, __TIME__ ) );
+}
+
+void ManagerWindowing::shutdown()
+{
+   if( sdlGLContext )
+      SDL_GL_DeleteContext( sdlGLContext );
+   sdlGLContext = nullptr;
+   if( sdlWindow )
+      SDL_DestroyWindow( sdlWindow );
+   sdlWindow = nullptr;
+   warnOnSDLError( NYRA_FILE_LINE_STR );
+   SDL_ClearError();
+   WindowExists = false;
+   SDL_Quit();
+}
+
+bool ManagerWindowing::windowExists()
+{
+   return WindowExists;
+}
+
+SDL_Window* ManagerWindowing::getCurrentWindow()
+{
+   return sdlWindow;
+}
+
+SDL_GLContext ManagerWindowing::getGLContext()
+{
+   return sdlGLContext;
+}
+
+int ManagerWindowing::getWindowWidth()
+{
+   return windowWd;
+}
+
+int ManagerWindowing::getWindowHeight()
+{
+   return windowHt;
+}
+
+int ManagerWindowing::getMaxWindowWidth()
+{
+   return maxWindowWd;
+}
+
+int ManagerWindowing::getMaxWindowHeight()
+{
+   return maxWindowHt;
+}
+
+int ManagerWindowing::getScreenWidth()
+{
+   return windowWd;
+}
+
+int ManagerWindowing::getScreenHeight()
+{
+   return windowHt;
+}
+
+bool ManagerWindowing::resizeWindow( int newWidthInPixels, int newHeightInPixels )
+{
+   if( newWidthInPixels <= 0 || newHeightInPixels <= 0 )
+      return false;
+   windowWd = newWidthInPixels;
+   windowHt = newHeightInPixels;
+   if( !WindowExists )
+      return false;
+   glViewport( 0, 0, newWidthInPixels, newHeightInPixels );
+   ManagerOpenGLState::reInitOpenGLState();
+   return sdlWindow != nullptr;
+}
+
+void ManagerWindowing::setCaption( const std::string& caption )
+{
+   SDL_SetWindowTitle( sdlWindow, caption.c_str() );
+}
+
+void ManagerWindowing::setWindowIcon()
+{
+   // A 32 x 32 icon drawn here: a blue disc with a white ring on a dark ground.
+   constexpr int side = 32;
+   static std::array< std::uint32_t, side * side > pixels{};
+   for( int y = 0; y < side; ++y )
+      for( int x = 0; x < side; ++x )
+      {
+         const int dx = 2 * x - side + 1;
+         const int dy = 2 * y - side + 1;
+         const int r2 = dx * dx + dy * dy;
+         std::uint32_t c = 0x202020;
+         if( r2 < 26 * 26 )
+            c = 0x3258AE;
+         if( r2 >= 18 * 18 && r2 < 22 * 22 )
+            c = 0xF0F0F0;
+         pixels[static_cast< size_t >( y * side + x )] = c;
+      }
+   SDL_Surface* icon =
+      SDL_CreateRGBSurfaceFrom( pixels.data(), side, side, 32, side * 4, 0xFF0000, 0x00FF00, 0x0000FF, 0 );
+   if( !icon )
+      return;
+   SDL_SetWindowIcon( sdlWindow, icon );
+   SDL_FreeSurface( icon );
+}
+
+bool ManagerWindowing::usingStereoscopicRendering()
+{
+   return UsingStereoscopicRendering;
+}
+
+bool ManagerWindowing::usingStereoscopicRenderingSplitHorizontally()
+{
+   return UsingStereoscopicRenderingSplitHorizontally;
+}
+
+bool ManagerWindowing::usingStereoscopicRenderingSplitVertically()
+{
+   return UsingStereoscopicRenderingSplitVertically;
+}
+
+std::string ManagerWindowing::toString()
+{
+   std::stringstream ss;
+   ss << "ManagerWindowing::toString() Immediately before SDL_GL_Attributes... SDL_Error reports: '"
+      << takeSDLError() << "'\n"
+      << "SDL_GL_Attributes:\n"
+      << toStringSDL_GL_Attributes() << "\n\n\n";
+   ss << "ManagerWindowing::toString() Immediately before SDL_Display_Attributes... SDL_Error reports: '"
+      << takeSDLError() << "'\n"
+      << "SDL_Display_Attributes:\n\n"
+      << toStringSDL_Display_Attributes() << "\n\n\n";
+   return ss.str();
+}
+
+std::string ManagerWindowing::toStringSDL_GL_Attributes()
+{
+   struct Attr
+   {
+      SDL_GLattr attr;
+      const char* label;
+   };
+   static const Attr attrs[] = {
+      { SDL_GL_RED_SIZE, "SDL_GL_RED_SIZE" },
+      { SDL_GL_GREEN_SIZE, "SDL_GL_GREEN_SIZE" },
+      { SDL_GL_BLUE_SIZE, "SDL_GL_BLUE_SIZE" },
+      { SDL_GL_ALPHA_SIZE, "SDL_GL_ALPHA_SIZE" },
+      { SDL_GL_BUFFER_SIZE, "SDL_GL_BUFFER_SIZE" },
+      { SDL_GL_DOUBLEBUFFER, "SDL_GL_DOUBLEBUFFER" },
+      { SDL_GL_DEPTH_SIZE, "SDL_GL_DEPTH_SIZE" },
+      { SDL_GL_STENCIL_SIZE, "SDL_GL_STENCIL_SIZE" },
+      { SDL_GL_ACCUM_RED_SIZE, "SDL_GL_ACCUM_RED_SIZE" },
+      { SDL_GL_ACCUM_GREEN_SIZE, "SDL_GL_ACCUM_GREEN_SIZE" },
+      { SDL_GL_ACCUM_BLUE_SIZE, "SDL_GL_ACCUM_BLUE_SIZE" },
+      { SDL_GL_ACCUM_ALPHA_SIZE, "SDL_GL_ACCUM_ALPHA_SIZE" },
+      { SDL_GL_STEREO, "SDL_GL_STEREO" },
+      { SDL_GL_MULTISAMPLEBUFFERS, "SDL_GL_MULTISAMPLEBUFFERS" },
+      { SDL_GL_MULTISAMPLESAMPLES, "SDL_GL_MULTISAMPLESAMPLES" },
+      { SDL_GL_ACCELERATED_VISUAL, "SDL_GL_ACCELERATED_VISUAL" },
+      { SDL_GL_CONTEXT_MAJOR_VERSION, "SDL_GL_CONTEXT_MAJOR_VERSION" },
+      { SDL_GL_CONTEXT_MINOR_VERSION, "SDL_GL_CONTEXT_MINOR_VERSION" },
+   };
+   const bool query = !ManagerOpenGLState::isGLContextProfileCore();
+   std::stringstream ss;
+   auto line = [&ss, query]( SDL_GLattr attr, const std::string& label ) {
+      int value = 0;
+      ss << label;
+      if( query )
+         ss << SDL_GL_GetAttribute( attr, &value );
+      ss << ", " << value << " SDL_GetError: '" << takeSDLError() << "'...\n";
+   };
+   for( const auto& a : attrs )
+      line( a.attr, std::string( a.label ) + "(successful query, &value):" );
+   line( SDL_GL_CONTEXT_PROFILE_MASK,
+         "SDL_GL_CONTEXT_PROFILE_MASK(successful query, &value, 1=SDL_GL_CONTEXT_PROFILE_CORE, "
+         "2=SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 4=SDL_GL_CONTEXT_PROFILE_ES):" );
+   return ss.str();
+}
+
+std::string ManagerWindowing::toStringSDL_Display_Attributes()
+{
+   std::stringstream ss;
+   ss << "Window Width: " << windowWd << "\n"
+      << "Window Height: " << windowHt << "\n"
+      << "Max Window Width: " << maxWindowWd << "\n"
+      << "Max Window Height: " << maxWindowHt << "\n";
+   const int numDisplays = SDL_GetNumVideoDisplays();
+   ss << "\n\n"
+      << "SDL_GetNumVideoDisplays: " << numDisplays << "\n";
+   if( numDisplays < 1 )
+      ss << "SDL_GetNumVideoDisplays was less than 1. No display found. SDL Reports \"" << takeSDLError()
+         << "\"...\n";
+   for( int i = 0; i < numDisplays; ++i )
+   {
+      SDL_DisplayMode mode{};
+      if( SDL_GetCurrentDisplayMode( i, &mode ) != 0 )
+      {
+         ss << "ERROR Getting Display " << i << " information. Reported error is\"" << takeSDLError() << "\"...\n";
+         continue;
+      }
+      const int numModes = SDL_GetNumDisplayModes( i );
+      ss << "Display " << i << ": Width x Height is " << mode.w << " x " << mode.h << " @ " << mode.refresh_rate
+         << " Hz...\n"
+         << "   Number of available modes for this display: " << numModes << "...\n";
+      if( numModes < 1 )
+      {
+         ss << "   Failed to get number of display modes. SDL Reported error is \"" << takeSDLError() << "\"...\n";
+         continue;
+      }
+      for( int j = 0; j < numModes; ++j )
+      {
+         SDL_DisplayMode m{};
+         if( SDL_GetDisplayMode( i, j, &m ) != 0 )
+            continue;
+         ss << "   Display mode " << j << " has format of: " << SDL_BITSPERPIXEL( m.format ) << " bpp, \""
+            << SDL_GetPixelFormatName( m.format ) << "\", " << m.w << " x " << m.h << "...\n";
+      }
+   }
+   return ss.str();
+}
+
+} // namespace Nyra

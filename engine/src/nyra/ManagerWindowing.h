@@ -1,0 +1,70 @@
+#pragma once
+#include <SDL.h>
+#include <cstdint>
+#include <string>
+
+namespace Nyra
+{
+
+// Owner of the one SDL window and its OpenGL context. Static members only.
+// init() starts SDL, sets the GL attributes from the configuration, creates
+// the window and the context, starts GLEW and makes the context current; with
+// "createwindow" = "0" it creates nothing and every GL path of the engine is
+// skipped. Main thread only.
+class ManagerWindowing
+{
+public:
+   ManagerWindowing() = delete;
+
+   /// Runs its body once per process; later calls (also after shutdown) return at once.
+   static void init();
+   /// Deletes the context, destroys the window and quits SDL.
+   static void shutdown();
+
+   static bool windowExists();
+   static SDL_Window* getCurrentWindow();
+   static SDL_GLContext getGLContext();
+
+   static int getWindowWidth();
+   static int getWindowHeight();
+   static int getMaxWindowWidth();
+   static int getMaxWindowHeight();
+   /// Size of the current render target; the window's size.
+   static int getScreenWidth();
+   static int getScreenHeight();
+
+   /// Records a new window size (after SDL resized the window, and at start-up)
+   /// and resets the GL viewport and state; false for a side of 0 or less and
+   /// without a window.
+   static bool resizeWindow( int newWidthInPixels, int newHeightInPixels );
+   static void setCaption( const std::string& caption );
+
+   static bool usingStereoscopicRendering();
+   static bool usingStereoscopicRenderingSplitHorizontally();
+   static bool usingStereoscopicRenderingSplitVertically();
+
+   static std::string toString();
+   static std::string toStringSDL_GL_Attributes();
+   static std::string toStringSDL_Display_Attributes();
+
+protected:
+   static void setWindowIcon();
+
+   static bool WindowExists;
+   static bool UsingStereoscopicRendering;
+   static bool UsingStereoscopicRenderingSplitHorizontally;
+   static bool UsingStereoscopicRenderingSplitVertically;
+   static std::uint32_t SDLVideoFlags;
+   static std::int32_t windowWd;
+   static std::int32_t windowHt;
+   static std::int32_t maxWindowWd;
+   static std::int32_t maxWindowHt;
+   static SDL_Window* sdlWindow;
+   static SDL_GLContext sdlGLContext;
+
+private:
+   static void setMultisampleAttributes();
+   static SDL_Window* createWindowWithFewerSamplesOnFailure();
+};
+
+} // namespace Nyra
