@@ -35,6 +35,20 @@ std::unique_ptr< ModelParserOBJData > parseOBJ( const std::string& obj,
    return d;
 }
 
+// The (u, v) of every texture coordinate, one after another.
+std::vector< float > uv( const std::vector< nyraTexture4f >& t )
+{
+   std::vector< float > out;
+   for( const auto& c : t )
+   {
+      EXPECT_EQ( c.c, 0 );
+      EXPECT_EQ( c.d, 0 );
+      out.push_back( c.u );
+      out.push_back( c.v );
+   }
+   return out;
+}
+
 void expectNear( const Vector& a, const Vector& b )
 {
    EXPECT_NEAR( a.x, b.x, 1e-5 ) << a.toString() << " vs " << b.toString();
@@ -176,7 +190,7 @@ TEST( ModelParserOBJData, MaterialsMakeOneMeshEachInNameOrder )
    const auto& c = meshes[2].material;
    EXPECT_FLOAT_EQ( c.Tfr, 0.2f );
    EXPECT_EQ( c.map_Kd, "tex.png" );
-   EXPECT_EQ( meshes[2].texCoords.size(), 2 * meshes[2].verts.size() );
+   EXPECT_EQ( meshes[2].texCoords.size(), meshes[2].verts.size() );
    EXPECT_TRUE( meshes[0].texCoords.empty() );
    const auto& n = meshes[3].material; // undefined name: the defaults
    EXPECT_FLOAT_EQ( n.Kdr, 0 );
@@ -216,7 +230,7 @@ TEST( ModelParserOBJData, NormalisesTextureCoordinatesToTheFileRange )
                       libs );
    ASSERT_EQ( d->getMeshes().size(), 1u );
    // u spans 0..1; every v is equal, so its zero range gives 0.
-   EXPECT_THAT( d->getMeshes()[0].texCoords, ElementsAre( 0, 0, 1, 0, 0, 0 ) );
+   EXPECT_THAT( uv( d->getMeshes()[0].texCoords ), ElementsAre( 0, 0, 1, 0, 0, 0 ) );
 }
 
 TEST( ModelParserOBJData, SplitsVerticesUsedWithDifferentTextureOrNormalIndices )
@@ -230,7 +244,7 @@ TEST( ModelParserOBJData, SplitsVerticesUsedWithDifferentTextureOrNormalIndices 
    ASSERT_EQ( m.verts.size(), 5u );
    EXPECT_THAT( m.fileVertex, ElementsAre( 1, 2, 3, 2, 4 ) );
    expectNear( m.verts[1], m.verts[3] );
-   EXPECT_THAT( m.texCoords, ElementsAre( 0, 0, 1, 0, 0, 1, 1, 1, 1, 1 ) );
+   EXPECT_THAT( uv( m.texCoords ), ElementsAre( 0, 0, 1, 0, 0, 1, 1, 1, 1, 1 ) );
    EXPECT_THAT( m.indicies, ElementsAre( 1, 2, 0, 4, 2, 3 ) );
 
    // Normal indices split too; every differing use gets a vertex of its own,
@@ -245,7 +259,7 @@ TEST( ModelParserOBJData, SplitsVerticesUsedWithDifferentTextureOrNormalIndices 
                       libs );
    const auto& mt = t->getMeshes()[0];
    EXPECT_EQ( mt.verts.size(), 3u );
-   EXPECT_THAT( mt.texCoords, ElementsAre( 0, 1, 1, 0, 0, 0 ) );
+   EXPECT_THAT( uv( mt.texCoords ), ElementsAre( 0, 1, 1, 0, 0, 0 ) );
 }
 
 TEST( ModelParserOBJData, TexturedVerticesWithoutValidTextureIndexGetZeroAndAreReported )
@@ -257,7 +271,7 @@ TEST( ModelParserOBJData, TexturedVerticesWithoutValidTextureIndexGetZeroAndAreR
                       libs );
    const std::string out = testing::internal::GetCapturedStdout();
    const auto& m = d->getMeshes()[0];
-   EXPECT_THAT( m.texCoords, ElementsAre( 1, 1, 0, 0, 0, 0 ) );
+   EXPECT_THAT( uv( m.texCoords ), ElementsAre( 1, 1, 0, 0, 0, 0 ) );
    EXPECT_EQ( d->getFaults().verticesWithoutTexCoord, 2u );
    EXPECT_THAT( out, HasSubstr( "2 vertex(es) of textured materials have no valid texture coordinate" ) );
 }

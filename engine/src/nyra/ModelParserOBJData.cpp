@@ -609,7 +609,7 @@ void ModelParserOBJData::buildMeshes()
       mesh.verts.reserve( numRefs / 2 );
       mesh.fileVertex.reserve( numRefs / 2 );
       if( textured )
-         mesh.texCoords.reserve( numRefs );
+         mesh.texCoords.reserve( numRefs / 2 );
       mesh.indicies.reserve( numTris * 3 );
 
       auto localOf = [&]( uint32_t key ) {
@@ -625,14 +625,10 @@ void ModelParserOBJData::buildMeshes()
             {
                const int32_t t = pairOf[key].first;
                if( t >= 1 && static_cast< size_t >( t ) <= numT )
-               {
-                  mesh.texCoords.push_back( texCoords[2 * ( t - 1 )] );
-                  mesh.texCoords.push_back( texCoords[2 * ( t - 1 ) + 1] );
-               }
+                  mesh.texCoords.emplace_back( texCoords[2 * ( t - 1 )], texCoords[2 * ( t - 1 ) + 1], 0.0f, 0.0f );
                else
                {
-                  mesh.texCoords.push_back( 0 );
-                  mesh.texCoords.push_back( 0 );
+                  mesh.texCoords.emplace_back( 0.0f, 0.0f, 0.0f, 0.0f );
                   ++faults.verticesWithoutTexCoord;
                }
             }

@@ -1,7 +1,8 @@
 #pragma once
 // The plain-data stage of the Wavefront OBJ/MTL reader: OBJ text in, one list
-// of positions, triangles and texture coordinates per material out. It makes
-// no GL call and requests no texture; ModelParserOBJ turns its meshes into
+// of positions, triangles and texture coordinates per material out, in the
+// forms a render-data generator takes. It makes no GL call and requests no
+// texture; ModelParserOBJ turns its meshes into
 // model meshes. A hand-written tokenizer keeps it fast on large files.
 //
 // What it reads: "mtllib", "v", "vt", "vn" (counted, not used), "usemtl" and
@@ -25,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "NyraGLTypes.h"
 #include "Vector.h"
 
 namespace Nyra
@@ -50,7 +52,7 @@ public:
       Material material;
       std::vector< Vector > verts;        ///< centred, scaled, Z-up; in mesh-local order
       std::vector< uint32_t > indicies;   ///< three per triangle
-      std::vector< float > texCoords;     ///< u, v per vertex; empty unless material.map_Kd is set
+      std::vector< nyraTexture4f > texCoords; ///< (u, v, 0, 0) per vertex; empty unless material.map_Kd is set
       std::vector< uint32_t > fileVertex; ///< per vertex, its 1-based "v" number in the file
    };
 
