@@ -186,8 +186,8 @@ TEST( ManagerWindowing, ResizeRecordsTheSizeAndResetsTheViewport )
 struct MultisampleCase
 {
    const char* setting;
-   int expectedSamples;       ///< samples of the window made
-   const char* expectedText;  ///< a line init prints on the way
+   int requested;            ///< samples asked of SDL; 0 for an invalid setting
+   const char* expectedText; ///< a line init prints on the way
 };
 
 void PrintTo( const MultisampleCase& c, std::ostream* os )
@@ -202,14 +202,15 @@ class ManagerWindowingMultisample : public testing::TestWithParam< MultisampleCa
 INSTANTIATE_TEST_SUITE_P(
    Cases, ManagerWindowingMultisample,
    testing::Values(
-      // Xvfb has no 8-sample visual: fewer samples rather than no window.
-      MultisampleCase{ "8", 4, "Could not create a window with 8 multi-samples" },
-      MultisampleCase{ "32", 4, "Could not create a window with 16 multi-samples" },
+      MultisampleCase{ "8", 8, "Multi-Sampled Anti-Aliasing (MSAA): ENABLED x 8. " },
+      MultisampleCase{ "32", 32, "Multi-Sampled Anti-Aliasing (MSAA): ENABLED x 32. " },
       MultisampleCase{ "4", 4, "Multi-Sampled Anti-Aliasing (MSAA): ENABLED x 4. " },
       MultisampleCase{ "6", 0, "   Invalid number of multi-samples specified. Valid values include:\n2, 4, 8, 16, 32\n"
                                "NOT SETTING MSAA in SDL...\n" },
       MultisampleCase{ "lots", 0, "NOT SETTING MSAA in SDL...\n" } ) );
 
+// A count the display has no visual for (8 and more on Xvfb) gives a window
+// with fewer samples, halving the count, rather than no window.
 TEST_P( ManagerWindowingMultisample, WindowIsMadeWithTheSamplesAvailable )
 {
    if( !NyraTest::hasDisplay() )
@@ -219,12 +220,20 @@ TEST_P( ManagerWindowingMultisample, WindowIsMadeWithTheSamplesAvailable )
                                        std::string( "{SDL_GL_MULTISAMPLESAMPLES=" ) + c.setting + "}" } );
    ASSERT_TRUE( ManagerWindowing::windowExists() ) << out;
    EXPECT_TRUE( contains( out, c.expectedText ) ) << out;
-   EXPECT_EQ( sdlAttribute( SDL_GL_MULTISAMPLESAMPLES ), c.expectedSamples );
    GLint samples = -1;
    glGetIntegerv( GL_SAMPLES, &samples );
-   EXPECT_EQ( samples, c.expectedSamples );
-   if( c.expectedSamples > 0 )
+   EXPECT_EQ( sdlAttribute( SDL_GL_MULTISAMPLESAMPLES ), samples );
+   if( c.requested == 0 )
+      EXPECT_EQ( samples, 0 );
+   else
    {
+      EXPECT_GE( samples, 4 ) << "Xvfb and every common driver have a 4-sample visual";
+      EXPECT_LE( samples, c.requested );
+      for( int tried = c.requested; tried > samples; tried /= 2 )
+         EXPECT_TRUE( contains( out, "Could not create a window with " + std::to_string( tried ) +
+                                        " multi-samples (SDL Error is: '" ) )
+            << out;
+      EXPECT_FALSE( contains( out, "Could not create a window with " + std::to_string( samples ) + " " ) ) << out;
       EXPECT_EQ( sdlAttribute( SDL_GL_MULTISAMPLEBUFFERS ), 1 );
    }
    ManagerWindowing::shutdown();

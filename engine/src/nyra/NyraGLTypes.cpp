@@ -22,6 +22,20 @@ namespace
    std::abort();
 }
 
+// r, g, b or a of a colour (const or not) for 0..3; aborts for any other index.
+template< typename Color >
+auto& channelAt( Color& c, size_t i, const char* typeName, const char* loc )
+{
+   switch( i )
+   {
+      case 0: return c.r;
+      case 1: return c.g;
+      case 2: return c.b;
+      case 3: return c.a;
+      default: abortOnBadIndex( loc, typeName );
+   }
+}
+
 template< typename Enum, size_t N >
 std::ostream& printEnum( std::ostream& os, Enum t, const char* enumName, const char* const ( &names )[N],
                          const char* loc )
@@ -122,26 +136,12 @@ nyraColor4ub nyraColor4ub::operator-=( const nyraColor4ub& c )
 
 GLubyte& nyraColor4ub::operator[]( size_t i )
 {
-   switch( i )
-   {
-      case 0: return r;
-      case 1: return g;
-      case 2: return b;
-      case 3: return a;
-      default: abortOnBadIndex( NYRA_FILE_LINE_STR, "nyraColor4ub" );
-   }
+   return channelAt( *this, i, "nyraColor4ub", NYRA_FILE_LINE_STR );
 }
 
 const GLubyte& nyraColor4ub::operator[]( size_t i ) const
 {
-   switch( i )
-   {
-      case 0: return r;
-      case 1: return g;
-      case 2: return b;
-      case 3: return a;
-      default: abortOnBadIndex( NYRA_FILE_LINE_STR, "nyraColor4ub" );
-   }
+   return channelAt( *this, i, "nyraColor4ub", NYRA_FILE_LINE_STR );
 }
 
 nyraColor4f::nyraColor4f( const nyraColor4ub& c ) : nyraColor4f( c.r, c.g, c.b, c.a )
@@ -163,26 +163,12 @@ nyraColor4f::nyraColor4f( const Vector& rgb ) : r( rgb.x ), g( rgb.y ), b( rgb.z
 
 GLfloat& nyraColor4f::operator[]( size_t i )
 {
-   switch( i )
-   {
-      case 0: return r;
-      case 1: return g;
-      case 2: return b;
-      case 3: return a;
-      default: abortOnBadIndex( NYRA_FILE_LINE_STR, "nyraColor4f" );
-   }
+   return channelAt( *this, i, "nyraColor4f", NYRA_FILE_LINE_STR );
 }
 
 GLfloat nyraColor4f::operator[]( size_t i ) const
 {
-   switch( i )
-   {
-      case 0: return r;
-      case 1: return g;
-      case 2: return b;
-      case 3: return a;
-      default: abortOnBadIndex( NYRA_FILE_LINE_STR, "nyraColor4f" );
-   }
+   return channelAt( *this, i, "nyraColor4f", NYRA_FILE_LINE_STR );
 }
 
 nyraColor4f operator*( const nyraColor4f& c, float s )
@@ -217,31 +203,18 @@ nyraVertexData::~nyraVertexData()
 std::string nyraVertexData::toString() const
 {
    std::stringstream ss;
-   ss << "Vertex: ";
-   if( vert3f )
-      ss << vectorText( vert3f[0], vert3f[1], vert3f[2] );
-   else
-      ss << "NULL";
-   ss << "\nNormal: ";
-   if( normal3f )
-      ss << vectorText( normal3f[0], normal3f[1], normal3f[2] );
-   else
-      ss << "NULL";
-   ss << "\nTex (assuming one 2D coord): ";
-   if( tex )
-      ss << tex[0] << ", " << tex[1];
-   else
-      ss << "NULL";
-   ss << "\nAttribute (assuming one float): ";
-   if( attribute )
-      ss << *static_cast< const float* >( attribute );
-   else
-      ss << "NULL";
-   ss << "\nColor (assuming RGB): ";
-   if( color )
-      ss << vectorText( color[0], color[1], color[2] );
-   else
-      ss << "NULL";
+   auto part = [&ss]( const char* label, const void* p, auto&& write ) {
+      ss << label;
+      if( p )
+         write();
+      else
+         ss << "NULL";
+   };
+   part( "Vertex: ", vert3f, [&] { ss << vectorText( vert3f[0], vert3f[1], vert3f[2] ); } );
+   part( "\nNormal: ", normal3f, [&] { ss << vectorText( normal3f[0], normal3f[1], normal3f[2] ); } );
+   part( "\nTex (assuming one 2D coord): ", tex, [&] { ss << tex[0] << ", " << tex[1]; } );
+   part( "\nAttribute (assuming one float): ", attribute, [&] { ss << *static_cast< const float* >( attribute ); } );
+   part( "\nColor (assuming RGB): ", color, [&] { ss << vectorText( color[0], color[1], color[2] ); } );
    ss << "\n";
    return ss.str();
 }

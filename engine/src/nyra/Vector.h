@@ -78,8 +78,8 @@ public:
    VectorT& operator=( const VectorT& v ) = default;
    /// Copies *p; a null pointer prints a message and leaves this vector unchanged.
    template< typename P >
-      requires std::is_same_v< P, VectorT >
-   void operator=( P* p );
+   void operator=( P* p )
+      requires std::is_same_v< P, VectorT< T > >;
 
    void clear() { x = y = z = 0; }
 

@@ -29,8 +29,8 @@ constexpr T twoPiOf()
 
 template< typename T >
 template< typename P >
-   requires std::is_same_v< P, VectorT< T > >
 void VectorT< T >::operator=( P* p )
+   requires std::is_same_v< P, VectorT< T > >
 {
    if( p == nullptr )
    {
