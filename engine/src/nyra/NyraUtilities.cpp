@@ -1,9 +1,12 @@
 #include "NyraUtilities.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <SDL2/SDL_surface.h>
 #include <boost/regex.hpp>
 #include <fmt/core.h>
 
@@ -277,6 +280,109 @@ std::string printBytes( char* dataPtr, unsigned int numBytesToPrint )
       out += ' ';
    }
    return out;
+}
+
+// ---- image surfaces ----
+
+namespace
+{
+
+tColorRGBA* surfacePixel( SDL_Surface* s, int x, int y )
+{
+   return reinterpret_cast<tColorRGBA*>( static_cast<Uint8*>( s->pixels ) + static_cast<size_t>( y ) * s->pitch ) + x;
+}
+
+// One axis of a bilinear lookup, in the normalised coordinates of the
+// sample: pixels i0 and i1, the two numerators (i1's centre minus the
+// sample, the sample minus i0's centre) and their denominator (the distance
+// between the centres). n == 1 degenerates to pixel 0 with full weight.
+struct BilinearAxis
+{
+   int i0, i1;
+   float toFar, toNear, span;
+};
+
+BilinearAxis bilinearAxis( float s, int n )
+{
+   if( n <= 1 )
+      return { 0, 0, 1.0f, 0.0f, 1.0f };
+   const float twoN = 2.0f * static_cast<float>( n );
+   s = std::clamp( s, 1.0f, twoN - 1.0f ); // between the first and the last centre
+   int i0 = static_cast<int>( std::floor( std::fabs( ( s - 1.0f ) / 2.0f ) ) );
+   i0 = std::min( i0, n - 2 ); // at the last centre the weight moves wholly onto i1
+   const int i1 = i0 + 1;
+   const float sNorm = s / twoN;
+   const float c0 = static_cast<float>( 2 * i0 + 1 ) / twoN;
+   const float c1 = static_cast<float>( 2 * i1 + 1 ) / twoN;
+   return { i0, i1, c1 - sNorm, sNorm - c0, c1 - c0 };
+}
+
+} // namespace
+
+void nyraShrinkSDLSurfaceRGBA( SDL_Surface* src, SDL_Surface* dst, int factorx, int factory )
+{
+   const unsigned int count = static_cast<unsigned int>( factorx * factory );
+   for( int y = 0; y < dst->h; ++y )
+      for( int x = 0; x < dst->w; ++x )
+      {
+         unsigned int sum[4] = { 0, 0, 0, 0 };
+         for( int j = 0; j < factory; ++j )
+            for( int i = 0; i < factorx; ++i )
+            {
+               const tColorRGBA* p = surfacePixel( src, x * factorx + i, y * factory + j );
+               sum[0] += p->r;
+               sum[1] += p->g;
+               sum[2] += p->b;
+               sum[3] += p->a;
+            }
+         tColorRGBA* out = surfacePixel( dst, x, y );
+         out->r = static_cast<Uint8>( sum[0] / count );
+         out->g = static_cast<Uint8>( sum[1] / count );
+         out->b = static_cast<Uint8>( sum[2] / count );
+         out->a = static_cast<Uint8>( sum[3] / count );
+      }
+}
+
+SDL_Surface* nyraResizeSDLSurfaceRGBA( SDL_Surface* src, unsigned int dstPixelWidth, unsigned int dstPixelHeight )
+{
+   SDL_Surface* dst = SDL_CreateRGBSurface( 0, static_cast<int>( dstPixelWidth ), static_cast<int>( dstPixelHeight ), 32,
+                                            0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000 );
+   if( dst == nullptr )
+      return nullptr;
+   const float srcW2 = 2.0f * static_cast<float>( src->w );
+   const float srcH2 = 2.0f * static_cast<float>( src->h );
+   const float dstW2 = 2.0f * static_cast<float>( dst->w );
+   const float dstH2 = 2.0f * static_cast<float>( dst->h );
+   for( int y = 0; y < dst->h; ++y )
+      for( int x = 0; x < dst->w; ++x )
+      {
+         const float sx = static_cast<float>( 2 * x + 1 ) / dstW2 * srcW2;
+         const float sy = static_cast<float>( 2 * y + 1 ) / dstH2 * srcH2;
+         nyraBilinearInterpolation( src, surfacePixel( dst, x, y ), sx, sy );
+      }
+   return dst;
+}
+
+void nyraBilinearInterpolation( SDL_Surface* src, tColorRGBA* data, float x, float y )
+{
+   const BilinearAxis ax = bilinearAxis( x, src->w );
+   const BilinearAxis ay = bilinearAxis( y, src->h );
+   const float den = ay.span * ax.span;
+   const float wA = ay.toFar * ax.toFar / den;   // (i0, j0)
+   const float wB = ay.toFar * ax.toNear / den;  // (i1, j0)
+   const float wC = ay.toNear * ax.toFar / den;  // (i0, j1)
+   const float wD = ay.toNear * ax.toNear / den; // (i1, j1)
+   const Uint8* A = reinterpret_cast<const Uint8*>( surfacePixel( src, ax.i0, ay.i0 ) );
+   const Uint8* B = reinterpret_cast<const Uint8*>( surfacePixel( src, ax.i1, ay.i0 ) );
+   const Uint8* C = reinterpret_cast<const Uint8*>( surfacePixel( src, ax.i0, ay.i1 ) );
+   const Uint8* D = reinterpret_cast<const Uint8*>( surfacePixel( src, ax.i1, ay.i1 ) );
+   Uint8* out = reinterpret_cast<Uint8*>( data );
+   for( int c = 0; c < 4; ++c )
+   {
+      const float v = static_cast<float>( A[c] ) / 255.0f * wA + static_cast<float>( B[c] ) / 255.0f * wB +
+                      static_cast<float>( C[c] ) / 255.0f * wC + static_cast<float>( D[c] ) / 255.0f * wD;
+      out[c] = static_cast<Uint8>( std::clamp( 255.0f * v, 0.0f, 255.0f ) );
+   }
 }
 
 } // namespace Nyra

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's toolbox of stateless helpers: text files, number forwarders,
 // string splitting and trimming, and list printers.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,8 @@
 #include <GL/glew.h>
 
 #include "Vector.h"
+
+struct SDL_Surface;
 
 namespace Nyra
 {
@@ -81,5 +84,31 @@ std::string nyraRemoveLeadingPathFromFileName( const std::string& fileName );
 
 // Each byte as an unsigned decimal followed by one blank.
 std::string printBytes( char* dataPtr, unsigned int numBytesToPrint );
+
+// ---- image surfaces (32-bit RGBA SDL surfaces) ----
+
+// One pixel of a 32-bit surface: bytes 0 to 3 in memory order.
+struct tColorRGBA
+{
+   std::uint8_t r, g, b, a;
+};
+
+// Box-filter shrink by integer factors: every pixel of dst becomes the
+// truncated per-channel mean of the factorx x factory block of src whose
+// top-left pixel is (x * factorx, y * factory). src must hold at least
+// dst->w * factorx columns and dst->h * factory rows; neither is locked.
+void nyraShrinkSDLSurfaceRGBA( SDL_Surface* src, SDL_Surface* dst, int factorx, int factory );
+
+// A new 32-bit surface of the requested size (red 0x000000FF, green
+// 0x0000FF00, blue 0x00FF0000, alpha 0xFF000000), each pixel interpolated
+// bilinearly from the 4-byte pixels of src (same channel order). src is
+// neither changed nor released; the caller frees the result. Null when the
+// surface cannot be made.
+SDL_Surface* nyraResizeSDLSurfaceRGBA( SDL_Surface* src, unsigned int dstPixelWidth, unsigned int dstPixelHeight );
+
+// Bilinear lookup of the 4-byte pixels of src at (x, y) in half-pixel units
+// (pixel i spans [2i, 2i + 2], its centre at 2i + 1). Samples outside the
+// first and last pixel centres take the edge value. Writes *data.
+void nyraBilinearInterpolation( SDL_Surface* src, tColorRGBA* data, float x, float y );
 
 } // namespace Nyra
