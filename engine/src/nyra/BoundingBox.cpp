@@ -1,11 +1,12 @@
 #include "BoundingBox.h"
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <iostream>
 #include <sstream>
+#include <utility>
 #include "Camera.h"
 #include "GLSLShaderDefaultBoundingBoxLinesGL32.h"
-#include "IndexedGeometryRectangularPrism.h"
 #include "ManagerOpenGLState.h"
 #include "ManagerShader.h"
 #include "NyraUtil_string.h"
@@ -18,50 +19,47 @@ BoundingBox::BoundingBox()
    initMemberData();
 }
 
-BoundingBox::BoundingBox( const BoundingBox& b )
+BoundingBox::BoundingBox( const BoundingBox& toCopy ) : BoundingBox()
 {
-   initMemberData();
-   *this = b;
+   *this = toCopy;
 }
 
-BoundingBox& BoundingBox::operator=( const BoundingBox& b )
+BoundingBox& BoundingBox::operator=( const BoundingBox& toCopy )
 {
-   if( this == &b )
+   if( this == &toCopy )
       return *this;
    deleteGLObjects();
-   // GL names are not shared: this box builds its own at its next draw.
+   vertexList = toCopy.vertexList;
+   indexList = toCopy.indexList;
+   min = toCopy.min;
+   max = toCopy.max;
+   // GL objects are never shared: this box builds its own at its next draw.
    OnFirstRender = true;
-   vertexList = b.vertexList;
-   indexList = b.indexList;
-   min = b.min;
-   max = b.max;
    return *this;
 }
 
-BoundingBox::BoundingBox( BoundingBox&& b ) noexcept
+BoundingBox::BoundingBox( BoundingBox&& toMove ) noexcept
 {
-   *this = std::move( b );
+   *this = std::move( toMove );
 }
 
-BoundingBox& BoundingBox::operator=( BoundingBox&& b ) noexcept
+BoundingBox& BoundingBox::operator=( BoundingBox&& toMove ) noexcept
 {
-   if( this == &b )
+   std::cout << "In BoundingBox Move Constructor!!!! Make sure this is what you want for now... Press ENTER to "
+                "continue...\n";
+   if( this == &toMove )
       return *this;
    deleteGLObjects();
-   vao = b.vao;
-   vertBO = b.vertBO;
-   idxBO = b.idxBO;
-   vertexList = std::move( b.vertexList );
-   indexList = std::move( b.indexList );
-   min = b.min;
-   max = b.max;
-   OnFirstRender = b.OnFirstRender;
-   prism = std::move( b.prism );
-   b.vao = b.vertBO = b.idxBO = 0;
-   b.vertexList.clear();
-   b.indexList.clear();
-   b.min = b.max = Vector( 0, 0, 0 );
-   b.OnFirstRender = false;
+   vao = std::exchange( toMove.vao, 0 );
+   vertBO = std::exchange( toMove.vertBO, 0 );
+   idxBO = std::exchange( toMove.idxBO, 0 );
+   vertexList = std::move( toMove.vertexList );
+   toMove.vertexList.clear();
+   indexList = std::move( toMove.indexList );
+   toMove.indexList.clear();
+   min = std::exchange( toMove.min, Vector() );
+   max = std::exchange( toMove.max, Vector() );
+   OnFirstRender = std::exchange( toMove.OnFirstRender, false );
    return *this;
 }
 
@@ -86,36 +84,28 @@ void BoundingBox::initMemberData()
    min = Vector( FLT_MAX, FLT_MAX, FLT_MAX );
    max = Vector( -FLT_MAX, -FLT_MAX, -FLT_MAX );
    OnFirstRender = true;
-   prism.reset();
 }
 
 void BoundingBox::updateBBox( const Vector* p )
 {
-   if( p != nullptr )
-      updateBBox( *p );
+   updateBBox( *p );
 }
 
 void BoundingBox::updateBBox( const Vector& p )
 {
-   if( p.x < min.x )
-      min.x = p.x;
-   if( p.x > max.x )
-      max.x = p.x;
-   if( p.y < min.y )
-      min.y = p.y;
-   if( p.y > max.y )
-      max.y = p.y;
-   if( p.z < min.z )
-      min.z = p.z;
-   if( p.z > max.z )
-      max.z = p.z;
+   if( p.x < min.x ) min.x = p.x;
+   if( p.x > max.x ) max.x = p.x;
+   if( p.y < min.y ) min.y = p.y;
+   if( p.y > max.y ) max.y = p.y;
+   if( p.z < min.z ) min.z = p.z;
+   if( p.z > max.z ) max.z = p.z;
    OnFirstRender = true;
 }
 
-void BoundingBox::updateBBox( const float* xyz, const size_t numVerts )
+void BoundingBox::updateBBox( const float* xyzVertArray, const size_t numVerts )
 {
    for( size_t k = 0; k < numVerts; ++k )
-      updateBBox( Vector( xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2] ) );
+      updateBBox( Vector( xyzVertArray[3 * k], xyzVertArray[3 * k + 1], xyzVertArray[3 * k + 2] ) );
 }
 
 void BoundingBox::updateBBox( const std::vector< Vector >& pts )
@@ -138,7 +128,8 @@ void BoundingBox::setBBoxExtrema( const std::vector< Vector >& pts )
 {
    if( pts.empty() )
    {
-      std::cout << NYRA_FILE_LINE_STR << ": WARNING: pts has size of zero -- not mutating BBox in any way...\n";
+      std::cout << NYRA_FILE_LINE_STR
+                << ": WARNING: pts has size of zero -- not mutating BBox in any way...\n";
       return;
    }
    min = Vector( FLT_MAX, FLT_MAX, FLT_MAX );
@@ -148,12 +139,12 @@ void BoundingBox::setBBoxExtrema( const std::vector< Vector >& pts )
 
 void BoundingBox::setlxlylz( const Vector& v, Vector centerPoint )
 {
-   min = Vector( -v.x / 2, -v.y / 2, -v.z / 2 ) + centerPoint;
-   max = Vector( v.x / 2, v.y / 2, v.z / 2 ) + centerPoint;
+   min = Vector( -v.x / 2.0f, -v.y / 2.0f, -v.z / 2.0f ) + centerPoint;
+   max = Vector( v.x / 2.0f, v.y / 2.0f, v.z / 2.0f ) + centerPoint;
    OnFirstRender = true;
 }
 
-void BoundingBox::getBoundingBoxVerts( Vector* verts ) const
+void BoundingBox::getBoundingBoxVerts( Vector* verts )
 {
    const Vector l = getlxlylz() / 2.0f;
    const Vector c = ( max + min ) / 2.0f;
@@ -169,66 +160,79 @@ void BoundingBox::getBoundingBoxVerts( Vector* verts ) const
 void BoundingBox::generateVerts()
 {
    generateVertexArrayData();
-   prism.reset( IndexedGeometryRectangularPrism::New( getlxlylz(), false, false ) );
 }
 
 void BoundingBox::generateVertexArrayData()
 {
    const Vector l = getlxlylz();
-   const float hx = std::fabs( l.x ) / 2, hy = std::fabs( l.y ) / 2, hz = std::fabs( l.z ) / 2;
+   const float hx = std::fabs( l.x ) / 2.0f, hy = std::fabs( l.y ) / 2.0f, hz = std::fabs( l.z ) / 2.0f;
    const Vector c = ( max + min ) / 2.0f;
-   const float xp = c.x + hx, xn = c.x - hx, yp = c.y + hy, yn = c.y - hy, zp = c.z + hz, zn = c.z - hz;
-   const float ends[12][6] = {
-      { xp, yp, zn, xp, yp, zp }, { xp, yn, zn, xp, yn, zp }, { xn, yp, zn, xn, yp, zp }, { xn, yn, zn, xn, yn, zp },
-      { xp, yp, zp, xp, yn, zp }, { xp, yp, zn, xp, yn, zn }, { xn, yp, zp, xn, yn, zp }, { xn, yp, zn, xn, yn, zn },
-      { xp, yp, zp, xn, yp, zp }, { xp, yn, zp, xn, yn, zp }, { xp, yp, zn, xn, yp, zn }, { xp, yn, zn, xn, yn, zn },
-   };
-   const GLubyte colors[3][3] = { { 0, 0, 255 }, { 0, 255, 0 }, { 255, 0, 0 } };
+   const float xp = c.x + hx, xn = c.x - hx;
+   const float yp = c.y + hy, yn = c.y - hy;
+   const float zp = c.z + hz, zn = c.z - hz;
+
    vertexList.clear();
    indexList.clear();
    indexList.resize( indexListSize );
    vertexList.resize( vertexListSize );
-   for( int e = 0; e < 12; ++e )
-      for( int k = 0; k < 2; ++k )
-      {
-         VLE_3VF_3CUB& v = vertexList[2 * e + k];
-         v.x = ends[e][3 * k];
-         v.y = ends[e][3 * k + 1];
-         v.z = ends[e][3 * k + 2];
-         v.r = colors[e / 4][0];
-         v.g = colors[e / 4][1];
-         v.b = colors[e / 4][2];
-         v.pad = 0;
-      }
-   for( GLubyte i = 0; i < indexListSize; ++i )
+
+   // Consecutive pairs are the edges: 4 along Z (blue), 4 along Y (green), 4 along X (red).
+   const GLfloat pos[vertexListSize][3] = {
+      { xp, yp, zn }, { xp, yp, zp }, { xp, yn, zn }, { xp, yn, zp },
+      { xn, yp, zn }, { xn, yp, zp }, { xn, yn, zn }, { xn, yn, zp },
+      { xp, yp, zp }, { xp, yn, zp }, { xp, yp, zn }, { xp, yn, zn },
+      { xn, yp, zp }, { xn, yn, zp }, { xn, yp, zn }, { xn, yn, zn },
+      { xp, yp, zp }, { xn, yp, zp }, { xp, yn, zp }, { xn, yn, zp },
+      { xp, yp, zn }, { xn, yp, zn }, { xp, yn, zn }, { xn, yn, zn },
+   };
+   for( GLubyte i = 0; i < vertexListSize; ++i )
+   {
+      VLE_3VF_3CUB& v = vertexList[i];
+      v.x = pos[i][0];
+      v.y = pos[i][1];
+      v.z = pos[i][2];
+      v.r = i >= 16 ? 255 : 0;
+      v.g = ( i >= 8 && i < 16 ) ? 255 : 0;
+      v.b = i < 8 ? 255 : 0;
+      v.pad = 0;
       indexList[i] = i;
+   }
 
    if( !ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
       return;
+
    if( vao == 0 )
       glGenVertexArrays( 1, &vao );
    glBindVertexArray( vao );
-   const bool newVert = vertBO == 0, newIdx = idxBO == 0;
-   if( newVert )
+   const bool newVertBO = vertBO == 0;
+   if( newVertBO )
       glGenBuffers( 1, &vertBO );
-   if( newIdx )
+   const bool newIdxBO = idxBO == 0;
+   if( newIdxBO )
       glGenBuffers( 1, &idxBO );
+
+   constexpr GLsizeiptr vertBytes = vertexListSize * sizeof( VLE_3VF_3CUB );
    glBindBuffer( GL_ARRAY_BUFFER, vertBO );
-   if( newVert )
-      glBufferData( GL_ARRAY_BUFFER, 384, vertexList.data(), GL_STATIC_DRAW );
+   if( newVertBO )
+      glBufferData( GL_ARRAY_BUFFER, vertBytes, vertexList.data(), GL_STATIC_DRAW );
    else
-      glBufferSubData( GL_ARRAY_BUFFER, 0, 384, vertexList.data() );
+      glBufferSubData( GL_ARRAY_BUFFER, 0, vertBytes, vertexList.data() );
+
    glBindBuffer( GL_ELEMENT_ARRAY_BUFFER, idxBO );
-   if( newIdx )
-      glBufferData( GL_ELEMENT_ARRAY_BUFFER, 24, indexList.data(), GL_STATIC_DRAW );
+   if( newIdxBO )
+      glBufferData( GL_ELEMENT_ARRAY_BUFFER, indexListSize, indexList.data(), GL_STATIC_DRAW );
    else
-      glBufferSubData( GL_ELEMENT_ARRAY_BUFFER, 0, 24, indexList.data() );
+      glBufferSubData( GL_ELEMENT_ARRAY_BUFFER, 0, indexListSize, indexList.data() );
+
    const GLuint p = ManagerShader::getDefaultAttributeLocationVertexPosition();
    const GLuint k = ManagerShader::getDefaultAttributeLocationVertexColor();
    glEnableVertexAttribArray( p );
-   glVertexAttribPointer( p, 3, GL_FLOAT, GL_FALSE, 16, nullptr );
+   glVertexAttribPointer( p, 3, GL_FLOAT, GL_FALSE, sizeof( VLE_3VF_3CUB ),
+                          reinterpret_cast< const void* >( offsetof( VLE_3VF_3CUB, x ) ) );
    glEnableVertexAttribArray( k );
-   glVertexAttribPointer( k, 3, GL_UNSIGNED_BYTE, GL_TRUE, 16, reinterpret_cast< const GLvoid* >( 12 ) );
+   glVertexAttribPointer( k, 3, GL_UNSIGNED_BYTE, GL_TRUE, sizeof( VLE_3VF_3CUB ),
+                          reinterpret_cast< const void* >( offsetof( VLE_3VF_3CUB, r ) ) );
+   // The vertex array object stays bound.
 }
 
 void BoundingBox::render( const Camera& cam, const Mat4& modelMatrix )
@@ -243,56 +247,49 @@ void BoundingBox::render( const Mat4& MVPMatrix )
       OnFirstRender = false;
       generateVerts();
    }
+
    if( ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
    {
-      GLSLShaderDefaultBoundingBoxLinesGL32* s = ManagerShader::getDefaultBoundingBoxLinesShader();
-      if( s == nullptr )
+      GLSLShaderDefaultBoundingBoxLinesGL32* shader = ManagerShader::getDefaultBoundingBoxLinesShader();
+      if( shader == nullptr )
          return;
-      s->bind( MVPMatrix );
+      shader->bind( MVPMatrix );
       glBindVertexArray( vao );
-      glDrawElements( GL_LINES, 24, GL_UNSIGNED_BYTE, nullptr );
+      glDrawElements( GL_LINES, indexListSize, GL_UNSIGNED_BYTE, nullptr );
       glBindVertexArray( 0 );
-      s->unbind();
+      shader->unbind();
       return;
    }
+
+   // Fixed-function path: draws with the matrices already set.
    glDisable( GL_TEXTURE_2D );
    glDisable( GL_FOG );
    glDisable( GL_LIGHTING );
    glEnableClientState( GL_VERTEX_ARRAY );
    glEnableClientState( GL_COLOR_ARRAY );
-   glVertexPointer( 3, GL_FLOAT, 16, &vertexList[0].x );
-   glColorPointer( 3, GL_UNSIGNED_BYTE, 16, &vertexList[0].r );
-   glDrawElements( GL_LINES, 24, GL_UNSIGNED_BYTE, indexList.data() );
+   glVertexPointer( 3, GL_FLOAT, sizeof( VLE_3VF_3CUB ), &vertexList[0].x );
+   glColorPointer( 3, GL_UNSIGNED_BYTE, sizeof( VLE_3VF_3CUB ), &vertexList[0].r );
+   glDrawElements( GL_LINES, indexListSize, GL_UNSIGNED_BYTE, indexList.data() );
    glDisableClientState( GL_VERTEX_ARRAY );
    glDisableClientState( GL_COLOR_ARRAY );
-}
-
-void BoundingBox::renderSelection( const Camera&, GLubyte red, GLubyte green, GLubyte blue )
-{
-   if( OnFirstRender )
-   {
-      OnFirstRender = false;
-      generateVerts();
-   }
-   if( prism )
-      prism->renderSelection( red, green, blue );
 }
 
 std::string BoundingBox::toString() const
 {
    std::stringstream ss;
-   ss << "BoundingBox Info:\n";
-   ss << "LxLyLz: " << getlxlylz().toString() << "\n";
-   ss << "Min x,y,z: " << min.toString() << "\n";
-   ss << "Max x,y,z: " << max.toString() << "\n";
-   ss << "Center Pt: " << getCenterPoint().toString() << "\n";
-   ss << "Has Been Rendered: " << !OnFirstRender << "\n";
+   ss << "BoundingBox Info:\n"
+      << "LxLyLz: " << getlxlylz().toString() << "\n"
+      << "Min x,y,z: " << min.toString() << "\n"
+      << "Max x,y,z: " << max.toString() << "\n"
+      << "Center Pt: " << getCenterPoint().toString() << "\n"
+      << "Has Been Rendered: " << !OnFirstRender << "\n";
    return ss.str();
 }
 
 std::ostream& operator<<( std::ostream& out, const BoundingBox& b )
 {
-   return out << b.toString();
+   out << b.toString();
+   return out;
 }
 
 } // namespace Nyra

@@ -1,13 +1,7 @@
 #pragma once
-// The axis-aligned box, in float, that model data, meshes and models keep
-// around their vertices. It grows point by point, answers extents, centre
-// and corners, prints itself and draws itself as 12 edges (parallel to X in
-// red, to Y in green, to Z in blue); for picking it draws a solid prism of
-// its extents. Its GL objects are built lazily at the first draw after a
-// change, on the thread that owns the GL context.
 #include <GL/glew.h>
-#include <iosfwd>
-#include <memory>
+#include <cstddef>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,8 +12,11 @@ namespace Nyra
 {
 
 class Camera;
-class IndexedGeometryRectangularPrism;
 
+// Axis-aligned box in float that grows point by point around geometry, answers its
+// extents, centre and corners, and prints itself. Its edge drawing data (12 edges:
+// red along X, green along Y, blue along Z) is built lazily after each change.
+// The box owns the GL objects it draws with; a copy never shares them.
 class BoundingBox
 {
 public:
@@ -33,60 +30,64 @@ public:
    static const int _X_YZ = 6;
    static const int _X_Y_Z = 7;
 
-   /// An empty box: min at +FLT_MAX, max at -FLT_MAX, so the first point becomes both corners.
-   BoundingBox();
-   /// Copies corners and drawing data; the copy builds GL objects of its own at its first draw.
-   BoundingBox( const BoundingBox& b );
-   BoundingBox& operator=( const BoundingBox& b );
-   /// Takes the source's GL objects, lists, corners and prism; the source is left empty.
-   BoundingBox( BoundingBox&& b ) noexcept;
-   BoundingBox& operator=( BoundingBox&& b ) noexcept;
+   BoundingBox(); ///< an empty box: the first point added becomes both corners
+   /// A copy holds no GL objects of its own yet and builds them at its first draw.
+   BoundingBox( const BoundingBox& toCopy );
+   BoundingBox& operator=( const BoundingBox& toCopy );
+   /// Takes over the source's GL objects, lists and corners; the source is left empty
+   /// with corners (0, 0, 0).
+   BoundingBox( BoundingBox&& toMove ) noexcept;
+   BoundingBox& operator=( BoundingBox&& toMove ) noexcept;
    ~BoundingBox();
 
-   /// The edges with (projection x view) x modelMatrix.
+   /// Draws the edges with projection * view * modelMatrix of the camera.
    void render( const Camera& cam, const Mat4& modelMatrix );
-   /// The edges with the given matrix (3.2+), or under the current fixed-function matrices.
+   /// Draws the edges, building the drawing data first after a change. In a context
+   /// older than 3.2 the matrices already set are used and MVPMatrix is ignored.
    void render( const Mat4& MVPMatrix );
-   /// The solid box in a flat colour; the caller sets matrices or binds the selection program.
-   void renderSelection( const Camera& cam, GLubyte red, GLubyte green, GLubyte blue );
 
+   /// Grow the box to include the point (strict comparisons, each axis on its own).
    void updateBBox( const Vector* p );
    void updateBBox( const Vector& p );
+   /// numVerts points stored as consecutive x, y, z floats.
    void updateBBox( const float* xyzVertArray, const size_t numVerts );
    void updateBBox( const std::vector< Vector >& pts );
    void updateBBox( std::span< const Vector > verts );
    /// Only marks the drawing data for rebuilding.
    void updateBBox();
-   /// Makes the box enclose exactly `pts`; an empty list is reported and changes nothing.
+
+   /// Makes the box enclose exactly pts; an empty list warns and changes nothing.
    void setBBoxExtrema( const std::vector< Vector >& pts );
-   /// Extents v about the centre point (negative extents are kept as given).
+   /// Extents v about centerPoint (negative components are kept: min above max).
    void setlxlylz( const Vector& v, Vector centerPoint );
 
    Vector getMin() const { return min; }
    Vector getMax() const { return max; }
-   /// max - min.
+   /// max - min (not made absolute).
    Vector getlxlylz() const { return max - min; }
    Vector getCenterPoint() const { return ( min + max ) / 2.0f; }
-   /// The 8 corners in the order of the corner constants.
-   void getBoundingBoxVerts( Vector* verts ) const;
+   /// Writes the 8 corners into verts[0..7], in the order XYZ .. _X_Y_Z.
+   void getBoundingBoxVerts( Vector* verts );
 
    std::string toString() const;
 
 protected:
-   // One GPU vertex: position then colour (byte 15 is padding), 16 bytes.
+   // One GPU vertex: position at byte 0, colour at byte 12, stride 16.
    struct VLE_3VF_3CUB
    {
       GLfloat x, y, z;
       GLubyte r, g, b;
       GLubyte pad;
    };
-   static_assert( sizeof( VLE_3VF_3CUB ) == 16 );
+   static_assert( sizeof( VLE_3VF_3CUB ) == 16 && offsetof( VLE_3VF_3CUB, r ) == 12 );
    static const GLubyte vertexListSize = 24;
    static const GLubyte indexListSize = 24;
 
    void initMemberData();
+   /// Builds the edge lists and, in a 3.2 or newer context, their GL buffers.
    void generateVerts();
    void generateVertexArrayData();
+   /// Deletes the GL objects this box holds and forgets their names.
    void deleteGLObjects();
 
    bool OnFirstRender = true;
@@ -97,7 +98,6 @@ protected:
    std::vector< GLubyte > indexList;
    Vector min;
    Vector max;
-   std::unique_ptr< IndexedGeometryRectangularPrism > prism;
 };
 
 std::ostream& operator<<( std::ostream& out, const BoundingBox& b );
