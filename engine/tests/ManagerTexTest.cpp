@@ -28,8 +28,7 @@ namespace
 // runs the texture manager's first use, as the engine's start-up does.
 #define START_TEXTURES( kind )                                                                              \
    NYRA_REQUIRE_GL_WINDOW( kind, false, { "{sharedmultimediapath=" + NyraTest::sharedMediaDir() + "}" } ); \
-   ManagerTex::init();                                                                                     \
-   texturesStarted = true
+   ManagerTex::init()
 
 
 constexpr auto kTimeout = std::chrono::seconds( 60 ); // generous: sanitizer builds are slow
@@ -92,16 +91,13 @@ class ManagerTexTest : public ::testing::Test
 {
 protected:
    NyraTest::ScopedTempDir dir; // working directory; its parent holds no nyra.conf
-   bool texturesStarted = false;
 
    // Writes a pattern image. SDL surface work beside running decodes takes
    // the texture manager's SDL mutex, as engine code does.
    std::string image( const std::string& name, int w, int h )
    {
       const std::string path = dir.file( name );
-      std::unique_lock<std::mutex> sdl;
-      if( texturesStarted )
-         sdl = std::unique_lock( ManagerTex::getSDLMutex() );
+      std::lock_guard sdl( ManagerTex::getSDLMutex() );
       EXPECT_TRUE( NyraTest::writePatternBMP( path, w, h ) ) << path;
       return path;
    }

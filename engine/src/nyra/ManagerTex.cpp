@@ -24,6 +24,7 @@ namespace Nyra
 {
 
 std::atomic<bool> ManagerTex::once{ true };
+std::mutex ManagerTex::invokeSDLFunctionMutex;
 
 namespace
 {
@@ -298,7 +299,7 @@ std::optional<ManagerTex::DecodedSurface> ManagerTex::load_tex_to_cpu_memory_no_
    std::shared_ptr<TexDataShared> pending_tds_to_load, unsigned int requested_pixelWidth,
    unsigned int requested_pixelHeight )
 {
-   std::mutex& sdlMutex = instance().invokeSDLFunctionMutex;
+   std::mutex& sdlMutex = invokeSDLFunctionMutex;
    const std::string& fileName = pending_tds_to_load->getFileName();
    SDL_Surface* decoded = nullptr;
    {
@@ -520,6 +521,6 @@ size_t ManagerTex::getNumFinishedAsyncTextures()
                                               } ) );
 }
 
-std::mutex& ManagerTex::getSDLMutex() { return instance().invokeSDLFunctionMutex; }
+std::mutex& ManagerTex::getSDLMutex() { return invokeSDLFunctionMutex; }
 
 } // namespace Nyra

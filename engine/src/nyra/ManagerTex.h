@@ -114,7 +114,9 @@ private:
 
    std::vector<std::future<func_send_to_GPU_on_main_thread>> parsed_Tex_ready_to_send_to_GPU_via_func;
    std::unordered_map<TexDataSharedID, std::shared_ptr<TexDataShared>> tds_map;
-   std::mutex invokeSDLFunctionMutex;
+   // Static, so decode threads still running while the manager is destroyed
+   // at process exit never reach into it.
+   static std::mutex invokeSDLFunctionMutex;
    std::optional<Tex> default_tex_white;
    std::optional<Tex> default_tex;
    std::mutex cacheMutex; ///< guards tds_map and the pending list
