@@ -163,6 +163,13 @@ protected:
       cam.setCameraViewMatrix( view.getPtr() );
    }
 
+   static void startManagers()
+   {
+      ManagerShader::init();
+      ManagerTex::init(); // its first use resets the GL state, so before the test's own
+      ManagerModelMultiplicity::init();
+   }
+
    // The GL state each path needs: fixed-function matrices on the legacy
    // path; on 3.2+ the camera block and one white light straight from the
    // eye, no ambient (the skin brings the white texture).
@@ -219,9 +226,7 @@ TEST_P( ModelMeshDrawing, CubeDrawsThroughItsMaterial )
 {
    NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { NyraTest::sharedMediaArg() } );
    NyraTest::ShaderCacheScope shaderCache;
-   ManagerShader::init();
-   ManagerTex::init(); // its first use resets the GL state, so before the test's own
-   ManagerModelMultiplicity::init();
+   startManagers();
    prepareState();
    {
       ModelMeshDataShared data( cubeGenerator() );
@@ -272,9 +277,7 @@ TEST_P( ModelMeshDrawing, NormalsDrawOnlyWhereTheRenderDataHasThem )
 {
    NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { NyraTest::sharedMediaArg() } );
    NyraTest::ShaderCacheScope shaderCache;
-   ManagerShader::init();
-   ManagerTex::init(); // its first use resets the GL state, so before the test's own
-   ManagerModelMultiplicity::init();
+   startManagers();
    prepareState();
    {
       ModelMeshDataShared data( cubeGenerator() );

@@ -27,6 +27,18 @@ void fillArrayBuffer( GLuint& name, GLsizeiptr bytes, const void* data )
    glBufferData( GL_ARRAY_BUFFER, bytes, data, GL_STATIC_DRAW );
 }
 
+[[noreturn]] void abortOnMissingCompositeList( const char* method )
+{
+   std::cout << fmt::format( "ERROR: {:s}: {:s}(...) is being called on base IndexedGeometry class...\n"
+                             "This implies that the actual subclassed IndexedGeometry has *not* overridden\n"
+                             "this method specialized to its IG... This behavior is undefined, so I'll std::abort() "
+                             "here...\n"
+                             "Ensure that the IndexedGeometry being overrides {:s}()...\n\n",
+                             NYRA_FILE_LINE_STR, method, method )
+             << std::flush;
+   std::abort();
+}
+
 void pointAttribute( GLuint location, GLuint buffer, GLint size, GLenum type, GLboolean normalized )
 {
    glEnableVertexAttribArray( location );
@@ -197,26 +209,12 @@ void IndexedGeometry::renderSelection( GLubyte red, GLubyte green, GLubyte blue 
 
 const std::vector< Vector >& IndexedGeometry::getCompositeVertexList() const
 {
-   std::cout << fmt::format( "ERROR: {:s}: getCompositeVertexList(...) is being called on base IndexedGeometry class...\n"
-                             "This implies that the actual subclassed IndexedGeometry has *not* overridden\n"
-                             "this method specialized to its IG... This behavior is undefined, so I'll std::abort() "
-                             "here...\n"
-                             "Ensure that the IndexedGeometry being overrides getCompositeVertexList()...\n\n",
-                             NYRA_FILE_LINE_STR )
-             << std::flush;
-   std::abort();
+   abortOnMissingCompositeList( "getCompositeVertexList" );
 }
 
 const std::vector< unsigned int >& IndexedGeometry::getCompositeIndexList() const
 {
-   std::cout << fmt::format( "ERROR: {:s}: getCompositeIndexList(...) is being called on base IndexedGeometry class...\n"
-                             "This implies that the actual subclassed IndexedGeometry has *not* overridden\n"
-                             "this method specialized to its IG... This behavior is undefined, so I'll std::abort() "
-                             "here...\n"
-                             "Ensure that the IndexedGeometry being overrides getCompositeIndexList()...\n\n",
-                             NYRA_FILE_LINE_STR )
-             << std::flush;
-   std::abort();
+   abortOnMissingCompositeList( "getCompositeIndexList" );
 }
 
 void IndexedGeometry::updateColorBuffer()

@@ -293,16 +293,7 @@ void ModelMeshDataShared::render( ModelMeshSkin& skin, ModelMeshRenderData& r )
 
 void ModelMeshDataShared::renderMeshGL32( ModelMeshSkin& skin, ModelMeshRenderData& r )
 {
-   // Render data kept in client memory (render type mrtVA) gets its vertex
-   // array object at its first draw: this path draws from buffers only.
-   if( r.getVAOHandle() == 0 && r.getVAVtx() != nullptr )
-      sendDataServerSide( r );
-   if( r.getVAOHandle() == 0 )
-      return;
-   glBindVertexArray( r.getVAOHandle() );
-   glDrawRangeElements( skin.getGLPrimType(), 0, static_cast< GLuint >( r.getVtxSize() ), r.getIdxSize(),
-                        r.getIdxMemType(), nullptr );
-   glBindVertexArray( 0 );
+   drawVertexArrayObject( skin.getGLPrimType(), r );
 }
 
 void ModelMeshDataShared::renderMeshCompatibility( ModelMeshSkin& skin, ModelMeshRenderData& r )
@@ -445,13 +436,20 @@ void ModelMeshDataShared::renderSelection( const ModelMeshSkin& skin, ModelMeshR
 
 void ModelMeshDataShared::renderMeshSelectionGL32( const ModelMeshSkin& skin, ModelMeshRenderData& r )
 {
+   drawVertexArrayObject( skin.getGLPrimType(), r );
+}
+
+void ModelMeshDataShared::drawVertexArrayObject( GLenum glPrimType, ModelMeshRenderData& r )
+{
+   // Render data kept in client memory (render type mrtVA) gets its vertex
+   // array object at its first draw: this path draws from buffers only.
    if( r.getVAOHandle() == 0 && r.getVAVtx() != nullptr )
       sendDataServerSide( r );
    if( r.getVAOHandle() == 0 )
       return;
    glBindVertexArray( r.getVAOHandle() );
-   glDrawRangeElements( skin.getGLPrimType(), 0, static_cast< GLuint >( r.getVtxSize() ), r.getIdxSize(),
-                        r.getIdxMemType(), nullptr );
+   glDrawRangeElements( glPrimType, 0, static_cast< GLuint >( r.getVtxSize() ), r.getIdxSize(), r.getIdxMemType(),
+                        nullptr );
    glBindVertexArray( 0 );
 }
 

@@ -121,6 +121,9 @@ protected:
    }
    /// Frees the render data's arrays and every GL object made for it, then deletes it.
    static void releaseRenderData( ModelMeshRenderData* r );
+   /// One indexed draw through the render data's vertex array object (made
+   /// first when the render data has only client arrays).
+   void drawVertexArrayObject( GLenum glPrimType, ModelMeshRenderData& r );
    /// The render data of the skin's key, generated when absent; null when it cannot be made.
    ModelMeshRenderData* renderDataFor( const ModelMeshSkin& skin, bool announce );
 };
