@@ -208,6 +208,9 @@ TEST( IndexedGeometrySphere, RingsRunFromSouthToNorthAroundY )
    expectNear( vertexOf( *s, 4 ), Vector( -1, 0, 0 ) );
    expectNear( vertexOf( *s, 5 ), Vector( 1, 0, 0 ) );
    expectNear( vertexOf( *s, 8 ), Vector( 0, 1, 0 ) );
+   // Five quads; the last one (ring 1, last column) is cut off.
+   EXPECT_THAT( indicesOf( *s ), ElementsAreArray( { 3, 4, 1, 3, 1, 0, 4, 5, 2, 4, 2, 1, 5, 6, 3, 5, 3, 2,
+                                                     6, 7, 4, 6, 4, 3, 7, 8, 5, 7, 5, 4 } ) );
    EXPECT_THAT( floats( s->getTextureCoords() + 6, 6 ), ElementsAre( 0, 0.5f, -0.5f, 0.5f, -1, 0.5f ) );
    EXPECT_THAT( floats( s->getNormals(), 27 ), ElementsAreArray( floats( s->getVertices(), 27 ) ) ) << "unit radius";
    EXPECT_TRUE( s->getCompositeVertexList().empty() );
@@ -279,11 +282,17 @@ TEST( IndexedGeometryRectangularPrism, FacesOfFourVerticesWithFlatNormals )
    ASSERT_TRUE( p );
    EXPECT_EQ( p->getSize(), Vector( 1, 2, 3 ) );
    EXPECT_EQ( p->getVertexCount(), 24 );
-   EXPECT_EQ( vertexOf( *p, 0 ), Vector( 1, -2, -3 ) );
-   EXPECT_EQ( vertexOf( *p, 23 ), Vector( -1, -2, -3 ) );
+   EXPECT_THAT( verticesOf( *p ),
+                ElementsAreArray( { Vector( 1, -2, -3 ), Vector( 1, 2, -3 ), Vector( 1, -2, 3 ), Vector( 1, 2, 3 ),
+                                    Vector( -1, 2, -3 ), Vector( -1, -2, -3 ), Vector( -1, 2, 3 ), Vector( -1, -2, 3 ),
+                                    Vector( 1, 2, -3 ), Vector( -1, 2, -3 ), Vector( 1, 2, 3 ), Vector( -1, 2, 3 ),
+                                    Vector( -1, -2, -3 ), Vector( 1, -2, -3 ), Vector( -1, -2, 3 ), Vector( 1, -2, 3 ),
+                                    Vector( -1, 2, 3 ), Vector( -1, -2, 3 ), Vector( 1, 2, 3 ), Vector( 1, -2, 3 ),
+                                    Vector( 1, 2, -3 ), Vector( 1, -2, -3 ), Vector( -1, 2, -3 ), Vector( -1, -2, -3 ) } ) );
    EXPECT_EQ( p->getIndexMemoryType(), static_cast< GLenum >( GL_UNSIGNED_BYTE ) );
    const auto idx = indicesOf( *p );
    ASSERT_EQ( idx.size(), 36u );
+   EXPECT_THAT( std::vector< unsigned >( idx.begin(), idx.begin() + 6 ), ElementsAre( 0, 1, 2, 2, 1, 3 ) );
    EXPECT_THAT( std::vector< unsigned >( idx.begin() + 30, idx.end() ), ElementsAre( 20, 21, 22, 22, 21, 23 ) );
    expectWoundOutwards( *p );
    const Vector faceNormal[6] = { { 1, 0, 0 }, { -1, 0, 0 }, { 0, 1, 0 }, { 0, -1, 0 }, { 0, 0, 1 }, { 0, 0, -1 } };
