@@ -59,15 +59,20 @@ inline bool hasDisplay()
 // Keeps every shared library loaded so far in memory for the life of the
 // process. SDL_Quit unloads the GL driver; leak reports about driver memory
 // would then name no library and could not be told from the engine's own.
+// The names are collected first: dlopen inside the dl_iterate_phdr callback
+// (which holds the loader's lock) can deadlock under ThreadSanitizer.
 inline void pinLoadedLibraries()
 {
+   std::vector< std::string > names;
    dl_iterate_phdr(
-      []( dl_phdr_info* info, size_t, void* ) -> int {
+      []( dl_phdr_info* info, size_t, void* out ) -> int {
          if( info->dlpi_name && *info->dlpi_name )
-            ::dlopen( info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE );
+            static_cast< std::vector< std::string >* >( out )->push_back( info->dlpi_name );
          return 0;
       },
-      nullptr );
+      &names );
+   for( const auto& name : names )
+      ::dlopen( name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE );
 }
 
 // The {key=value} settings that request a context of the given kind, a small

@@ -5,10 +5,15 @@
 #include <fmt/format.h>
 #include <iostream>
 #include <sstream>
+#include "GLSLShaderDefaultLoadingScreenGL32.h"
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerOpenGLState.h"
+#include "ManagerShader.h"
+#include "Mat4.h"
 #include "NyraGLTypes.h"
+#include "NyraUtil_matrix.h"
 #include "NyraUtil_string.h"
+#include "Vector.h"
 
 namespace Nyra
 {
@@ -498,6 +503,196 @@ std::string ManagerWindowing::toStringSDL_Display_Attributes()
       }
    }
    return ss.str();
+}
+
+// ---- Loading screen ---------------------------------------------------------------------
+
+namespace
+{
+// A quad given by its four corners (drawn as the triangles 2 1 0, 0 3 2) with
+// one RGBA colour per corner.
+struct LoadingQuad
+{
+   float pos[4][3];
+   GLubyte rgba[4][4];
+};
+
+const GLushort loadingQuadIndices[6] = { 2, 1, 0, 0, 3, 2 };
+
+// 1.95 x 1.95 in the YZ plane; corners black, red, green, blue.
+LoadingQuad loadingScreenPicture()
+{
+   const float h = 1.95f / 2.0f;
+   return { { { 0, -h, -h }, { 0, -h, h }, { 0, h, h }, { 0, h, -h } },
+            { { 0, 0, 0, 255 }, { 255, 0, 0, 255 }, { 0, 255, 0, 255 }, { 0, 0, 255, 255 } } };
+}
+
+// 2 x 2 in the XY plane, one colour.
+LoadingQuad stereoPlaceholder( float r, float g, float b, float a )
+{
+   const GLubyte c[4] = { static_cast< GLubyte >( r * 255.0f ), static_cast< GLubyte >( g * 255.0f ),
+                          static_cast< GLubyte >( b * 255.0f ), static_cast< GLubyte >( a * 255.0f ) };
+   LoadingQuad q{ { { -1, -1, 0 }, { -1, 1, 0 }, { 1, 1, 0 }, { 1, -1, 0 } }, {} };
+   for( auto& v : q.rgba )
+      std::copy( c, c + 4, v );
+   return q;
+}
+
+// Seen from (5, 0, 0) towards the origin, Z up, through an orthographic
+// projection of -1..1 in x and y, near 0.1, far 10.
+void loadingScreenMatrices( Mat4& projection, Mat4& view )
+{
+   nyraGluOrtho2DNoGLStateModification( -1, 1, -1, 1, 0.1f, 10.0f, projection.getPtr() );
+   nyraComputeViewMatrix( Vector( 5, 0, 0 ), Vector( 0, 0, 0 ), Vector( 0, 0, 1 ), view.getPtr() );
+}
+
+// Shader path: the quad from temporary buffers through the loading-screen shader.
+void drawQuadGL32( const LoadingQuad& q, const Mat4& mvp )
+{
+   GLSLShaderDefaultLoadingScreenGL32* shader = ManagerShader::getDefaultLoadingScreenShader();
+   if( shader == nullptr )
+      return;
+   GLuint vao = 0, buffers[3] = {};
+   glGenVertexArrays( 1, &vao );
+   glBindVertexArray( vao );
+   glGenBuffers( 3, buffers );
+   const GLuint posLoc = ManagerShader::getDefaultAttributeLocationVertexPosition();
+   const GLuint colLoc = ManagerShader::getDefaultAttributeLocationVertexColor();
+   glBindBuffer( GL_ARRAY_BUFFER, buffers[0] );
+   glBufferData( GL_ARRAY_BUFFER, sizeof( q.pos ), q.pos, GL_STREAM_DRAW );
+   glEnableVertexAttribArray( posLoc );
+   glVertexAttribPointer( posLoc, 3, GL_FLOAT, GL_FALSE, 0, nullptr );
+   glBindBuffer( GL_ARRAY_BUFFER, buffers[1] );
+   glBufferData( GL_ARRAY_BUFFER, sizeof( q.rgba ), q.rgba, GL_STREAM_DRAW );
+   glEnableVertexAttribArray( colLoc );
+   glVertexAttribPointer( colLoc, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr );
+   glBindBuffer( GL_ELEMENT_ARRAY_BUFFER, buffers[2] );
+   glBufferData( GL_ELEMENT_ARRAY_BUFFER, sizeof( loadingQuadIndices ), loadingQuadIndices, GL_STREAM_DRAW );
+
+   shader->bind( mvp );
+   glDrawElements( GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr );
+   shader->unbind();
+
+   glBindVertexArray( 0 );
+   glBindBuffer( GL_ARRAY_BUFFER, 0 );
+   glDeleteBuffers( 3, buffers );
+   glDeleteVertexArrays( 1, &vao );
+}
+
+// Fixed-function path: client arrays under the current legacy matrices.
+void drawQuadFixedFunction( const LoadingQuad& q )
+{
+   glPushClientAttrib( GL_CLIENT_VERTEX_ARRAY_BIT );
+   glEnableClientState( GL_VERTEX_ARRAY );
+   glEnableClientState( GL_COLOR_ARRAY );
+   glVertexPointer( 3, GL_FLOAT, 0, q.pos );
+   glColorPointer( 4, GL_UNSIGNED_BYTE, 0, q.rgba );
+   glDrawElements( GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, loadingQuadIndices );
+   glPopClientAttrib();
+}
+
+// The split-stereo and quad-buffered placeholder: one colour over the 0..1
+// orthographic projection.
+void drawStereoPlaceholder( const LoadingQuad& q )
+{
+   if( ManagerOpenGLState::isGLContextProfileCore() )
+   {
+      Mat4 ortho;
+      nyraGluOrtho2DNoGLStateModification( 0, 1, 0, 1, -1, 1, ortho.getPtr() );
+      drawQuadGL32( q, ortho );
+      return;
+   }
+   glMatrixMode( GL_PROJECTION );
+   glPushMatrix();
+   nyraGluOrtho2D( 0, 1, 0, 1 );
+   glMatrixMode( GL_MODELVIEW );
+   glPushMatrix();
+   glLoadIdentity();
+   glDisable( GL_LIGHTING );
+   ManagerShader::bindShader( 0 );
+   drawQuadFixedFunction( q );
+   glPopMatrix();
+   glMatrixMode( GL_PROJECTION );
+   glPopMatrix();
+   glMatrixMode( GL_MODELVIEW );
+}
+} // namespace
+
+void ManagerWindowing::drawLoadingScreenPictureGL32()
+{
+   glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
+   Mat4 projection, view;
+   loadingScreenMatrices( projection, view );
+   drawQuadGL32( loadingScreenPicture(), projection * view );
+}
+
+void ManagerWindowing::drawLoadingScreenPictureCompatibility()
+{
+   Mat4 projection, view;
+   loadingScreenMatrices( projection, view );
+   glMatrixMode( GL_PROJECTION );
+   glPushMatrix();
+   glLoadMatrixf( projection.getPtr() );
+   glMatrixMode( GL_MODELVIEW );
+   glPushMatrix();
+   glLoadMatrixf( view.getPtr() );
+   glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
+   glDisable( GL_LIGHTING );
+   glDisable( GL_TEXTURE_2D );
+   ManagerShader::bindShader( 0 );
+   drawQuadFixedFunction( loadingScreenPicture() );
+   glMatrixMode( GL_PROJECTION );
+   glPopMatrix();
+   glMatrixMode( GL_MODELVIEW );
+   glPopMatrix();
+}
+
+void ManagerWindowing::drawLoadingScreenGL32()
+{
+   drawLoadingScreenPictureGL32();
+   glFlush();
+   SDL_GL_SwapWindow( sdlWindow );
+   glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
+}
+
+void ManagerWindowing::drawLoadingScreenCompatibility()
+{
+   drawLoadingScreenPictureCompatibility();
+   glFlush();
+   SDL_GL_SwapWindow( sdlWindow );
+   glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
+}
+
+void ManagerWindowing::drawLoadingScreen()
+{
+   if( !WindowExists )
+   {
+      std::cout << "ManagerWindowing::windowExists is false\n";
+      return;
+   }
+   if( ManagerOpenGLState::isGLContextProfileVersion32orGreater() && !UsingStereoscopicRendering )
+      drawLoadingScreenGL32();
+   else if( ManagerOpenGLState::isGLContextProfileCompatibility() && !UsingStereoscopicRendering )
+      drawLoadingScreenCompatibility();
+   else if( UsingStereoscopicRenderingSplitHorizontally || UsingStereoscopicRenderingSplitVertically )
+   {
+      glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
+      drawStereoPlaceholder( stereoPlaceholder( 1, 0, 0, 1 ) );
+      glFlush();
+      SDL_GL_SwapWindow( sdlWindow );
+      glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
+   }
+   else if( UsingStereoscopicRendering )
+   {
+      glDrawBuffer( GL_BACK_RIGHT );
+      glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
+      drawStereoPlaceholder( stereoPlaceholder( 0.195489f, 1, 1, 1 ) );
+      glFlush();
+      glDrawBuffer( GL_BACK_LEFT );
+      glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
+      drawStereoPlaceholder( stereoPlaceholder( 0.8f, 0.8f, 0.8f, 1 ) );
+      SDL_GL_SwapWindow( sdlWindow );
+   }
 }
 
 } // namespace Nyra

@@ -37,6 +37,8 @@ public:
    /// and resets the GL viewport and state; false for a side of 0 or less and
    /// without a window.
    static bool resizeWindow( int newWidthInPixels, int newHeightInPixels );
+   /// Shows a coloured placeholder for one frame (swapped) while the world loads or is torn down.
+   static void drawLoadingScreen();
    static void setCaption( const std::string& caption );
 
    static bool usingStereoscopicRendering();
@@ -49,6 +51,12 @@ public:
 
 protected:
    static void setWindowIcon();
+   /// The two non-stereo loading screens: the picture, a flush, a swap and a clear.
+   static void drawLoadingScreenGL32();
+   static void drawLoadingScreenCompatibility();
+   /// The loading-screen picture alone, drawn into the back buffer without a swap.
+   static void drawLoadingScreenPictureGL32();
+   static void drawLoadingScreenPictureCompatibility();
 
    static bool WindowExists;
    static bool UsingStereoscopicRendering;

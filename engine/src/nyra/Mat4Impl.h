@@ -4,13 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-// Source-location text "file:line" as a literal made at compile time.
-#ifndef NYRA_FILE_LINE_STR
-#define NYRA_STRINGIFY_DETAIL( x ) #x
-#define NYRA_STRINGIFY( x ) NYRA_STRINGIFY_DETAIL( x )
-#define NYRA_FILE_LINE_STR __FILE__ ":" NYRA_STRINGIFY( __LINE__ )
-#endif
+#include "NyraUtil_string.h" // NYRA_FILE_LINE_STR
 
 namespace Nyra
 {

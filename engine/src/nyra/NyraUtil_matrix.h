@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 #include "Mat4.h"
+#include "NyraUtil_string.h" // NYRA_FILE_LINE_STR
 #include "Vector.h"
 
 /// sqrt(a*a + b*b) without overflow of the squares.

@@ -1,9 +1,17 @@
 #include "NyraUtilities.h"
 
+#include <algorithm>
+#include <cmath>
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <sstream>
 
+#include <SDL2/SDL_surface.h>
 #include <boost/regex.hpp>
 #include <fmt/core.h>
 
@@ -277,6 +285,602 @@ std::string printBytes( char* dataPtr, unsigned int numBytesToPrint )
       out += ' ';
    }
    return out;
+}
+
+// ---- image surfaces ----
+
+namespace
+{
+
+tColorRGBA* surfacePixel( SDL_Surface* s, int x, int y )
+{
+   return reinterpret_cast<tColorRGBA*>( static_cast<Uint8*>( s->pixels ) + static_cast<size_t>( y ) * s->pitch ) + x;
+}
+
+// One axis of a bilinear lookup, in the normalised coordinates of the
+// sample: pixels i0 and i1, the two numerators (i1's centre minus the
+// sample, the sample minus i0's centre) and their denominator (the distance
+// between the centres). n == 1 degenerates to pixel 0 with full weight.
+struct BilinearAxis
+{
+   int i0, i1;
+   float toFar, toNear, span;
+};
+
+BilinearAxis bilinearAxis( float s, int n )
+{
+   if( n <= 1 )
+      return { 0, 0, 1.0f, 0.0f, 1.0f };
+   const float twoN = 2.0f * static_cast<float>( n );
+   s = std::clamp( s, 1.0f, twoN - 1.0f ); // between the first and the last centre
+   int i0 = static_cast<int>( std::floor( std::fabs( ( s - 1.0f ) / 2.0f ) ) );
+   i0 = std::min( i0, n - 2 ); // at the last centre the weight moves wholly onto i1
+   const int i1 = i0 + 1;
+   const float sNorm = s / twoN;
+   const float c0 = static_cast<float>( 2 * i0 + 1 ) / twoN;
+   const float c1 = static_cast<float>( 2 * i1 + 1 ) / twoN;
+   return { i0, i1, c1 - sNorm, sNorm - c0, c1 - c0 };
+}
+
+} // namespace
+
+void nyraShrinkSDLSurfaceRGBA( SDL_Surface* src, SDL_Surface* dst, int factorx, int factory )
+{
+   const unsigned int count = static_cast<unsigned int>( factorx * factory );
+   for( int y = 0; y < dst->h; ++y )
+      for( int x = 0; x < dst->w; ++x )
+      {
+         unsigned int sum[4] = { 0, 0, 0, 0 };
+         for( int j = 0; j < factory; ++j )
+            for( int i = 0; i < factorx; ++i )
+            {
+               const tColorRGBA* p = surfacePixel( src, x * factorx + i, y * factory + j );
+               sum[0] += p->r;
+               sum[1] += p->g;
+               sum[2] += p->b;
+               sum[3] += p->a;
+            }
+         tColorRGBA* out = surfacePixel( dst, x, y );
+         out->r = static_cast<Uint8>( sum[0] / count );
+         out->g = static_cast<Uint8>( sum[1] / count );
+         out->b = static_cast<Uint8>( sum[2] / count );
+         out->a = static_cast<Uint8>( sum[3] / count );
+      }
+}
+
+SDL_Surface* nyraResizeSDLSurfaceRGBA( SDL_Surface* src, unsigned int dstPixelWidth, unsigned int dstPixelHeight )
+{
+   SDL_Surface* dst = SDL_CreateRGBSurface( 0, static_cast<int>( dstPixelWidth ), static_cast<int>( dstPixelHeight ), 32,
+                                            0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000 );
+   if( dst == nullptr )
+      return nullptr;
+   const float srcW2 = 2.0f * static_cast<float>( src->w );
+   const float srcH2 = 2.0f * static_cast<float>( src->h );
+   const float dstW2 = 2.0f * static_cast<float>( dst->w );
+   const float dstH2 = 2.0f * static_cast<float>( dst->h );
+   for( int y = 0; y < dst->h; ++y )
+      for( int x = 0; x < dst->w; ++x )
+      {
+         const float sx = static_cast<float>( 2 * x + 1 ) / dstW2 * srcW2;
+         const float sy = static_cast<float>( 2 * y + 1 ) / dstH2 * srcH2;
+         nyraBilinearInterpolation( src, surfacePixel( dst, x, y ), sx, sy );
+      }
+   return dst;
+}
+
+void nyraBilinearInterpolation( SDL_Surface* src, tColorRGBA* data, float x, float y )
+{
+   const BilinearAxis ax = bilinearAxis( x, src->w );
+   const BilinearAxis ay = bilinearAxis( y, src->h );
+   const float den = ay.span * ax.span;
+   const float wA = ay.toFar * ax.toFar / den;   // (i0, j0)
+   const float wB = ay.toFar * ax.toNear / den;  // (i1, j0)
+   const float wC = ay.toNear * ax.toFar / den;  // (i0, j1)
+   const float wD = ay.toNear * ax.toNear / den; // (i1, j1)
+   const Uint8* A = reinterpret_cast<const Uint8*>( surfacePixel( src, ax.i0, ay.i0 ) );
+   const Uint8* B = reinterpret_cast<const Uint8*>( surfacePixel( src, ax.i1, ay.i0 ) );
+   const Uint8* C = reinterpret_cast<const Uint8*>( surfacePixel( src, ax.i0, ay.i1 ) );
+   const Uint8* D = reinterpret_cast<const Uint8*>( surfacePixel( src, ax.i1, ay.i1 ) );
+   Uint8* out = reinterpret_cast<Uint8*>( data );
+   for( int c = 0; c < 4; ++c )
+   {
+      const float v = static_cast<float>( A[c] ) / 255.0f * wA + static_cast<float>( B[c] ) / 255.0f * wB +
+                      static_cast<float>( C[c] ) / 255.0f * wC + static_cast<float>( D[c] ) / 255.0f * wD;
+      out[c] = static_cast<Uint8>( std::clamp( 255.0f * v, 0.0f, 255.0f ) );
+   }
+}
+
+// ---------------------------------------------------------------------------------------
+// Tolerance tests
+
+bool isFloatZero( float x ) { return std::fabs( x ) < 1.0e-4f; }
+bool isFloatZero( float x, float epsilon ) { return epsilon > std::fabs( x ); }
+bool isFloatZero( double x ) { return std::fabs( x ) < static_cast< double >( 1.0e-6f ); }
+bool isFloatZero( double x, double epsilon ) { return epsilon > std::fabs( x ); }
+bool isFloatEqual( float x, float y, float epsilon ) { return std::fabs( x - y ) <= epsilon; }
+
+// ---------------------------------------------------------------------------------------
+// Line and point queries
+
+float computeDistanceSquaredBetween2Points( const Vector& a, const Vector& b )
+{
+   const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+   return dx * dx + dy * dy + dz * dz;
+}
+
+namespace
+{
+
+// The line tail + t dir against the plane n . p = d. Both zero tests are the
+// inclusive ones at 1e-5; out and t are written only on geoSUCCESS.
+inline NyraGeometricTerm linePlane( const Vector& tail, const Vector& dir, const Vector& n, float d,
+                                    bool isLineSegment, Vector& out, float& t )
+{
+   const float numerator = d - tail.dotProduct( n );
+   const float denominator = dir.dotProduct( n );
+   constexpr float tolerance = 1.0e-5f;
+   const bool denominatorIsZero = isFloatZero< float >( denominator, tolerance );
+   if( denominatorIsZero && isFloatZero< float >( numerator, tolerance ) )
+      return geoCOPLANAR;
+   if( denominatorIsZero )
+      return geoPARALLEL;
+   const float tHit = numerator / denominator;
+   if( isLineSegment && ( tHit < 0.0f || tHit > 1.0f ) )
+      return geoOUTSIDE;
+   out = tail + dir * tHit;
+   t = tHit;
+   return geoSUCCESS;
+}
+
+} // namespace
+
+NyraGeometricTerm intersectLinePlane( const Vector& rayTail, const Vector& rayHead, const NyraGeometryPlane& plane,
+                                      Vector& output, bool isLineSegment, float* parametricDistanceT )
+{
+   float t = 0.0f;
+   const NyraGeometricTerm term =
+      linePlane( rayTail, rayHead - rayTail, plane.getNormal(), plane.d, isLineSegment, output, t );
+   if( term == geoSUCCESS && parametricDistanceT != nullptr )
+      *parametricDistanceT = t;
+   return term;
+}
+
+namespace
+{
+
+inline bool withinFace( const Vector& pt, const Vector& lxlylz, unsigned int normalDirection )
+{
+   const auto within = []( float v, float half ) { return -half <= v && v <= half; };
+   switch( normalDirection )
+   {
+      case 0:
+      case 2: return within( pt.y, lxlylz.y ) && within( pt.z, lxlylz.z );
+      case 1:
+      case 3: return within( pt.x, lxlylz.x ) && within( pt.z, lxlylz.z );
+      case 4:
+      case 5: return within( pt.x, lxlylz.x ) && within( pt.y, lxlylz.y );
+      default: return false;
+   }
+}
+
+} // namespace
+
+bool isInsideAxisAlignedRectangle( const Vector& pt, const Vector& lxlylz, unsigned int normalDirection )
+{
+   return withinFace( pt, lxlylz, normalDirection );
+}
+
+bool isInsideRectangularPrism( const Vector& pt, const NyraGeometryPlane* prism )
+{
+   for( int i = 0; i < 6; ++i )
+      if( pt.dotProduct( prism[i].getNormal() ) > prism[i].d )
+         return false;
+   return true;
+}
+
+NyraGeometricTerm intersectLineAABB( const Vector& rayTail, const Vector& rayHead, const Vector& AABBLxLyLz,
+                                     Vector& entryPoint, Vector& exitPoint, bool& foundEntryPoint,
+                                     bool& foundExitPoint, bool /*isLineSegment*/ )
+{
+   // The six faces, in the order that decides which hits are found first.
+   const Vector half = AABBLxLyLz / 2.0f;
+   const Vector normal[6] = { { 1, 0, 0 }, { 0, -1, 0 }, { -1, 0, 0 }, { 0, 1, 0 }, { 0, 0, -1 }, { 0, 0, 1 } };
+   const float dist[6] = { half.x, half.y, half.x, half.y, half.z, half.z };
+   const auto inside = [&]( const Vector& p ) {
+      for( int i = 0; i < 6; ++i )
+         if( p.dotProduct( normal[i] ) > dist[i] )
+            return false;
+      return true;
+   };
+   const bool tailInside = inside( rayTail );
+   const bool headInside = inside( rayHead );
+   if( tailInside && headInside )
+   {
+      foundEntryPoint = false;
+      foundExitPoint = false;
+      entryPoint = rayTail;
+      exitPoint = rayHead;
+      return geoINSIDE;
+   }
+
+   const Vector dir = rayHead - rayTail;
+   Vector hits[2];
+   int numHits = 0;
+   for( unsigned int i = 0; i < 6 && numHits < 2; ++i )
+   {
+      Vector hit;
+      float t = 0.0f;
+      if( linePlane( rayTail, dir, normal[i], dist[i], true, hit, t ) == geoSUCCESS &&
+          withinFace( hit, half, i ) )
+         hits[numHits++] = hit;
+   }
+
+   if( numHits == 0 )
+   {
+      foundEntryPoint = false;
+      foundExitPoint = false;
+      return geoOUTSIDE;
+   }
+
+   if( tailInside )
+   {
+      foundExitPoint = true;
+      exitPoint = hits[0];
+      entryPoint = rayTail;
+   }
+   else if( headInside )
+   {
+      foundEntryPoint = true;
+      entryPoint = hits[0];
+      exitPoint = rayHead;
+   }
+   else if( numHits == 2 )
+   {
+      foundEntryPoint = true;
+      foundExitPoint = true;
+      const float d0 = rayTail.distanceFrom( hits[0] );
+      const float d1 = rayTail.distanceFrom( hits[1] );
+      const bool firstIsNearer = d1 > d0;
+      entryPoint = firstIsNearer ? hits[0] : hits[1];
+      exitPoint = firstIsNearer ? hits[1] : hits[0];
+   }
+   else
+   {
+      // The segment only touches the box.
+      foundEntryPoint = true;
+      foundExitPoint = true;
+      entryPoint = hits[0];
+      exitPoint = hits[0];
+   }
+   return geoSUCCESS;
+}
+
+bool isInsideTriangle( const Vector& point, const Vector& a, const Vector& b, const Vector& c )
+{
+   // For each edge, the point must lie on the same side as the opposite vertex.
+   const auto sameSide = []( const Vector& p, const Vector& q, const Vector& opposite, const Vector& pt ) {
+      const Vector edge = p - q;
+      const Vector c1 = edge.crossProduct( p - opposite );
+      const Vector c2 = edge.crossProduct( p - pt );
+      return !( c1.dotProduct( c2 ) < 0.0f );
+   };
+   return sameSide( a, b, c, point ) && sameSide( b, c, a, point ) && sameSide( c, a, b, point );
+}
+
+bool isPossiblyInsideRectangularPrism( const NyraGeometryTriangleIndexed& tri, const NyraGeometryPlane* prism )
+{
+   const std::vector< Vector >& verts = tri.getVertexList();
+   const Vector* v[3];
+   for( int j = 0; j < 3; ++j )
+   {
+      const int idx = tri( j );
+      if( idx < 0 || static_cast< size_t >( idx ) >= verts.size() )
+      {
+         std::cout << "ERROR: " << NYRA_FILE_LINE_STR << ": isPossiblyInsideRectangularPrism: vertex index " << idx
+                   << " is outside the triangle's vertex list of " << verts.size() << " vertices...\n"
+                   << std::flush;
+         std::abort();
+      }
+      v[j] = &verts[static_cast< size_t >( idx )];
+   }
+   for( int i = 0; i < 6; ++i )
+   {
+      const Vector n = prism[i].getNormal();
+      const float d = prism[i].d;
+      if( !( d >= v[0]->dotProduct( n ) || d >= v[1]->dotProduct( n ) || d >= v[2]->dotProduct( n ) ) )
+         return false;
+   }
+   return true;
+}
+
+bool NyraUtilities::isInsideQuad( GLfloat* first, GLfloat* second, GLfloat* third, GLfloat* fourth,
+                                  GLfloat* vertex )
+{
+   const GLfloat* corners[5] = { first, second, third, fourth, first };
+   const double px = vertex[0], py = vertex[1];
+   for( int e = 0; e < 4; ++e )
+   {
+      const double sx = corners[e][0], sy = corners[e][1];
+      const double dx = corners[e + 1][0] - sx, dy = corners[e + 1][1] - sy;
+      const double len = std::sqrt( dx * dx + dy * dy );
+      const double nx = -dy / len, ny = dx / len;
+      if( !( nx * px + ny * py > nx * sx + ny * sy ) )
+         return false;
+   }
+   return true;
+}
+
+namespace
+{
+
+// Roots of the side quadratic x^2 + y^2 = r^2 along tail + t (head - tail), ordered
+// low <= high (non-numbers when the line misses). False when the line runs parallel
+// to the axis.
+bool cylinderSideRoots( const Vector& rayHead, const Vector& rayTail, float r, float& low, float& high )
+{
+   const Vector P = rayTail;
+   const Vector V = rayHead - rayTail;
+   const float a = V.x * V.x + V.y * V.y;
+   const float b = 2.0f * P.x * V.x + 2.0f * P.y * V.y;
+   const float c = P.x * P.x + P.y * P.y - r * r;
+   const float twoA = 2.0f * a;
+   if( isFloatZero< float >( twoA, 1.0e-4f ) )
+      return false;
+   const float root = std::sqrt( b * b - 4.0f * a * c );
+   const float t0 = ( -b + root ) / twoA;
+   const float t1 = ( -b - root ) / twoA;
+   low = t0 < t1 ? t0 : t1;
+   high = t0 < t1 ? t1 : t0;
+   return true;
+}
+
+} // namespace
+
+bool NyraUtilities::intersectLineCylinder( const Vector& rayHead, const Vector& rayTail,
+                                           const NyraGeometryCylinder& cylinder,
+                                           float& outParametricDistToFirstCollision )
+{
+   if( cylinder.isCapped() )
+      return intersectLineCylinderCapped( rayHead, rayTail, cylinder, outParametricDistToFirstCollision );
+
+   float low = 0.0f, high = 0.0f;
+   if( !cylinderSideRoots( rayHead, rayTail, cylinder.getRadius(), low, high ) )
+      return false;
+   float t = 0.0f;
+   if( low > 0.0f )
+      t = low;
+   else if( high > 0.0f )
+      t = high;
+   else
+      return false;
+   if( t < 0.0f || t > 1.0f )
+      return false;
+   outParametricDistToFirstCollision = t;
+   return true;
+}
+
+bool NyraUtilities::intersectLineCylinderCapped( const Vector& rayHead, const Vector& rayTail,
+                                                 const NyraGeometryCylinder& cylinder,
+                                                 float& outParametricDistToFirstCollision )
+{
+   const float r = cylinder.getRadius();
+   const float h = cylinder.getHeight();
+   bool found = false;
+   float best = 0.0f;
+   const auto consider = [&]( float t ) {
+      if( !found || t < best )
+         best = t;
+      found = true;
+   };
+
+   const auto capHit = [&]( float capZ, const char* name ) {
+      const NyraGeometryPlane cap( 0, 0, 1, capZ );
+      Vector hit;
+      float tCap = 0.0f;
+      if( intersectLinePlane( rayTail, rayHead, cap, hit, true, &tCap ) == geoSUCCESS &&
+          hit.x * hit.x + hit.y * hit.y <= r * r )
+      {
+         std::cout << "Intersects the " << name << "! at t = " << tCap << "... point " << hit.toString()
+                   << "...\n";
+         consider( tCap );
+      }
+   };
+   capHit( h, "top" );
+   capHit( 0.0f, "bottom" );
+
+   float low = 0.0f, high = 0.0f;
+   if( cylinderSideRoots( rayHead, rayTail, r, low, high ) )
+   {
+      const float pz = rayTail.z, vz = rayHead.z - rayTail.z;
+      const auto onSide = [&]( float t ) {
+         const float z = pz + t * vz;
+         return t > 0.0f && 0.0f <= z && z <= h;
+      };
+      if( onSide( low ) )
+         consider( low );
+      else if( onSide( high ) )
+         consider( high );
+   }
+
+   if( !found || best < 0.0f || best > 1.0f )
+      return false;
+   outParametricDistToFirstCollision = best;
+   return true;
+}
+
+bool NyraUtilities::pointInclusionCylinder( const NyraGeometryCylinder& cylinder, const Vector& pt )
+{
+   if( cylinder.isCapped() )
+      return pointInclusionCylinderCapped( cylinder, pt );
+   const float r = cylinder.getRadius();
+   return pt.x * pt.x + pt.y * pt.y <= r * r;
+}
+
+bool NyraUtilities::pointInclusionCylinderCapped( const NyraGeometryCylinder& cylinder, const Vector& pt )
+{
+   const float r = cylinder.getRadius();
+   return pt.x * pt.x + pt.y * pt.y <= r * r && 0.0f <= pt.z && pt.z <= cylinder.getHeight();
+}
+
+// ---------------------------------------------------------------------------------------
+// Volume tests
+
+bool intersectOBBagainstOBB( const NyraGeometryOBB& a, const NyraGeometryOBB& b )
+{
+   float R[3][3], AbsR[3][3];
+   for( int i = 0; i < 3; ++i )
+      for( int j = 0; j < 3; ++j )
+      {
+         R[i][j] = a.orient[i].dotProduct( b.orient[j] );
+         AbsR[i][j] = std::fabs( R[i][j] ) + 1.0e-6f;
+      }
+   const Vector d = b.centerPos - a.centerPos;
+   const float t[3] = { d.dotProduct( a.orient[0] ), d.dotProduct( a.orient[1] ), d.dotProduct( a.orient[2] ) };
+   const float ea[3] = { a.lxlylz.x, a.lxlylz.y, a.lxlylz.z };
+   const float eb[3] = { b.lxlylz.x, b.lxlylz.y, b.lxlylz.z };
+   float ra, rb;
+
+   // The axes of a.
+   for( int i = 0; i < 3; ++i )
+   {
+      ra = ea[i];
+      rb = eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2];
+      if( std::fabs( t[i] ) > ra + rb )
+         return false;
+   }
+   // The axes of b.
+   for( int j = 0; j < 3; ++j )
+   {
+      ra = ea[0] * AbsR[0][j] + ea[1] * AbsR[1][j] + ea[2] * AbsR[2][j];
+      rb = eb[j];
+      if( std::fabs( t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j] ) > ra + rb )
+         return false;
+   }
+   // The nine cross products A_i x B_j.
+   for( int i = 0; i < 3; ++i )
+   {
+      const int i1 = ( i + 1 ) % 3, i2 = ( i + 2 ) % 3;
+      for( int j = 0; j < 3; ++j )
+      {
+         const int j1 = ( j + 1 ) % 3, j2 = ( j + 2 ) % 3;
+         ra = ea[i1] * AbsR[i2][j] + ea[i2] * AbsR[i1][j];
+         rb = eb[j1] * AbsR[i][j2] + eb[j2] * AbsR[i][j1];
+         if( std::fabs( t[i2] * R[i1][j] - t[i1] * R[i2][j] ) > ra + rb )
+            return false;
+      }
+   }
+   return true;
+}
+
+namespace
+{
+
+// False when the box [min, max] lies wholly outside one plane of the frustum: per
+// plane, the corner deepest on the inner side is tested.
+bool frustumMayHoldBox( const NyraGeometryFrustum& f, const Vector& min, const Vector& max )
+{
+   for( unsigned int i = 0; i < 6; ++i )
+   {
+      const Vector n = f.getPlaneNormal( i );
+      const Vector p( n.x >= 0.0f ? min.x : max.x, n.y >= 0.0f ? min.y : max.y, n.z >= 0.0f ? min.z : max.z );
+      if( p.dotProduct( n ) > f.getPlaneCoef( i ) )
+         return false;
+   }
+   return true;
+}
+
+} // namespace
+
+bool intersectFrustumAgainstAABB( const NyraGeometryFrustum& f, const NyraGeometryAABB& b )
+{
+   return frustumMayHoldBox( f, b.centerPos - b.lxlylz, b.centerPos + b.lxlylz );
+}
+
+bool intersectFrustumAgainstOBB( const NyraGeometryFrustum& f, const NyraGeometryOBB& b )
+{
+   Vector corners[8];
+   b.getCurrentTransformedVerts( corners );
+   Vector min( FLT_MAX, FLT_MAX, FLT_MAX );
+   Vector max( -FLT_MAX, -FLT_MAX, -FLT_MAX );
+   for( const Vector& c : corners )
+   {
+      if( c.x < min.x ) min.x = c.x;
+      if( c.y < min.y ) min.y = c.y;
+      if( c.z < min.z ) min.z = c.z;
+      if( c.x > max.x ) max.x = c.x;
+      if( c.y > max.y ) max.y = c.y;
+      if( c.z > max.z ) max.z = c.z;
+   }
+   return frustumMayHoldBox( f, min, max );
+}
+
+bool intersectAABBagainstOBB( const NyraGeometryAABB& /*a*/, const NyraGeometryOBB& /*b*/ )
+{
+   std::cout << "NOT IMPLEMENTED: bool intersectAABBagainstOBB( const NyraGeometryAABB& a, const NyraGeometryOBB& b )\n"
+             << "Returning false... Press ENTER to continue...\n";
+   return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Triangle and polygon measures
+
+float NyraUtilities::computeTriangleArea2D( float x1, float y1, float x2, float y2, float x3, float y3 )
+{
+   return ( x1 - x2 ) * ( y2 - y3 ) - ( x2 - x3 ) * ( y1 - y2 );
+}
+
+Vector NyraUtilities::computeBarycentricCoefficientsForPointP( const Vector& a, const Vector& b, const Vector& c,
+                                                               const Vector& p )
+{
+   const Vector m = ( b - a ).crossProduct( c - a );
+   const float X = std::fabs( m.x ), Y = std::fabs( m.y ), Z = std::fabs( m.z );
+   float nu, nv, factor;
+   if( X >= Y && X >= Z )
+   {
+      nu = computeTriangleArea2D( p.y, p.z, b.y, b.z, c.y, c.z );
+      nv = computeTriangleArea2D( p.y, p.z, c.y, c.z, a.y, a.z );
+      factor = 1.0f / m.x;
+   }
+   else if( Y >= X && Y >= Z )
+   {
+      nu = computeTriangleArea2D( p.x, p.z, b.x, b.z, c.x, c.z );
+      nv = computeTriangleArea2D( p.x, p.z, c.x, c.z, a.x, a.z );
+      factor = -1.0f / m.y;
+   }
+   else
+   {
+      nu = computeTriangleArea2D( p.x, p.y, b.x, b.y, c.x, c.y );
+      nv = computeTriangleArea2D( p.x, p.y, c.x, c.y, a.x, a.y );
+      factor = 1.0f / m.z;
+   }
+   const float u = nu * factor;
+   const float v = nv * factor;
+   return Vector( u, v, 1.0f - u - v );
+}
+
+double NyraUtilities::computeConvexPolygonArea2D( const std::vector< double >& xCoords,
+                                                  const std::vector< double >& yCoords )
+{
+   if( xCoords.size() != yCoords.size() )
+      return 0.0;
+   const size_t n = xCoords.size();
+   double area = 0.0;
+   for( size_t i = 0; i < n; ++i )
+      area += xCoords[i] * yCoords[( i + 1 ) % n];
+   for( size_t i = 0; i < n; ++i )
+      area -= yCoords[i] * xCoords[( i + 1 ) % n];
+   return std::fabs( area ) / 2.0;
+}
+
+Vector NyraUtilities::trilinearlyInterpolatePointInTriangle( const Vector& A, const Vector& B, const Vector& C,
+                                                             const Vector& W )
+{
+   const float sAB = ( W - A ).scalarProjectionOnto( B - A ) / ( B - A ).magnitude();
+   const float sBC = ( W - B ).scalarProjectionOnto( C - B ) / ( C - B ).magnitude();
+   const float sCA = ( W - C ).scalarProjectionOnto( A - C ) / ( A - C ).magnitude();
+   const Vector cp = A + ( B - A ) * sAB + ( C - B ) * sBC;
+   std::cout << "cp is " << cp.toString() << "\n";
+   return Vector( sAB, sBC, sCA );
 }
 
 } // namespace Nyra

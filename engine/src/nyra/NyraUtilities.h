@@ -1,13 +1,24 @@
 #pragma once
 // The engine's toolbox of stateless helpers: text files, number forwarders,
-// string splitting and trimming, and list printers.
+// string splitting and trimming, list printers, and geometric queries.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <GL/glew.h>
 
+#include "NyraGeometricTerm.h"
+#include "NyraGeometryAABB.h"
+#include "NyraGeometryCylinder.h"
+#include "NyraGeometryFrustum.h"
+#include "NyraGeometryOBB.h"
+#include "NyraGeometryPlane.h"
+#include "NyraGeometryTriangleIndexed.h"
+#include "NyraNumeric.h"
 #include "Vector.h"
+
+struct SDL_Surface;
 
 namespace Nyra
 {
@@ -64,6 +75,40 @@ public:
    // Every match of regEx in contents, in order; an invalid pattern prints an
    // error and gives an empty list.
    static std::vector< std::string > regExMatchAllOccurrences( const std::string& contents, const std::string& regEx );
+
+   // --- Geometric queries -------------------------------------------------------------
+
+   /// 2-D point-in-quad test on (x, y) pairs: true when the point lies strictly on the
+   /// inner side of every edge of a counter-clockwise quad (y up).
+   static bool isInsideQuad( GLfloat* first, GLfloat* second, GLfloat* third, GLfloat* fourth, GLfloat* vertex );
+
+   /// Line against a cylinder in its own frame (axis +z through the origin, base at
+   /// z = 0). Note the head comes before the tail. True with the parameter t of the
+   /// first contact along tail + t (head - tail), 0 <= t <= 1; a capped cylinder is
+   /// handed to intersectLineCylinderCapped.
+   static bool intersectLineCylinder( const Vector& rayHead, const Vector& rayTail,
+                                      const NyraGeometryCylinder& cylinder,
+                                      float& outParametricDistToFirstCollision );
+   /// As intersectLineCylinder, closed at z = 0 and z = h; prints a line per cap hit.
+   static bool intersectLineCylinderCapped( const Vector& rayHead, const Vector& rayTail,
+                                            const NyraGeometryCylinder& cylinder,
+                                            float& outParametricDistToFirstCollision );
+   static bool pointInclusionCylinder( const NyraGeometryCylinder& cylinder, const Vector& pt );
+   static bool pointInclusionCylinderCapped( const NyraGeometryCylinder& cylinder, const Vector& pt );
+
+   /// (u, v, w) with p = u a + v b + w c, from areas projected on the triangle's
+   /// dominant plane. Collinear vertices give non-finite results.
+   static Vector computeBarycentricCoefficientsForPointP( const Vector& a, const Vector& b, const Vector& c,
+                                                          const Vector& p );
+   /// Twice the signed area; positive when the points run counter-clockwise (y up).
+   static float computeTriangleArea2D( float x1, float y1, float x2, float y2, float x3, float y3 );
+   /// Shoelace area of a polygon in either winding; 0 when the lists differ in size.
+   static double computeConvexPolygonArea2D( const std::vector< double >& xCoords,
+                                             const std::vector< double >& yCoords );
+   /// Fractions of the point's projection along the edges AB, BC and CA; prints the
+   /// recombined point.
+   static Vector trilinearlyInterpolatePointInTriangle( const Vector& triPtAa, const Vector& triPtBa,
+                                                        const Vector& triPtCa, const Vector& contactPta );
 };
 
 // The non-empty pieces of toSplit between occurrences of any delimiter.
@@ -81,5 +126,79 @@ std::string nyraRemoveLeadingPathFromFileName( const std::string& fileName );
 
 // Each byte as an unsigned decimal followed by one blank.
 std::string printBytes( char* dataPtr, unsigned int numBytesToPrint );
+
+// ---- image surfaces (32-bit RGBA SDL surfaces) ----
+
+// One pixel of a 32-bit surface: bytes 0 to 3 in memory order.
+struct tColorRGBA
+{
+   std::uint8_t r, g, b, a;
+};
+
+// Box-filter shrink by integer factors: every pixel of dst becomes the
+// truncated per-channel mean of the factorx x factory block of src whose
+// top-left pixel is (x * factorx, y * factory). src must hold at least
+// dst->w * factorx columns and dst->h * factory rows; neither is locked.
+void nyraShrinkSDLSurfaceRGBA( SDL_Surface* src, SDL_Surface* dst, int factorx, int factory );
+
+// A new 32-bit surface of the requested size (red 0x000000FF, green
+// 0x0000FF00, blue 0x00FF0000, alpha 0xFF000000), each pixel interpolated
+// bilinearly from the 4-byte pixels of src (same channel order). src is
+// neither changed nor released; the caller frees the result. Null when the
+// surface cannot be made.
+SDL_Surface* nyraResizeSDLSurfaceRGBA( SDL_Surface* src, unsigned int dstPixelWidth, unsigned int dstPixelHeight );
+
+// Bilinear lookup of the 4-byte pixels of src at (x, y) in half-pixel units
+// (pixel i spans [2i, 2i + 2], its centre at 2i + 1). Samples outside the
+// first and last pixel centres take the edge value. Writes *data.
+void nyraBilinearInterpolation( SDL_Surface* src, tColorRGBA* data, float x, float y );
+
+// --- Tolerance tests of the toolbox ----------------------------------------------------
+// Non-template overloads, distinct from the inclusive templates isFloatZero<T> and
+// isFloatEqual<T> of the math types: the isFloatZero forms here are strict.
+
+bool isFloatZero( float x );                 ///< |x| < 1e-4
+bool isFloatZero( float x, float epsilon );  ///< |x| < epsilon
+bool isFloatZero( double x );                ///< |x| < 1e-6 (the single-precision constant)
+bool isFloatZero( double x, double epsilon ); ///< |x| < epsilon
+bool isFloatEqual( float x, float y, float epsilon ); ///< |x - y| <= epsilon
+
+// --- Line and point queries ------------------------------------------------------------
+// A line runs through rayTail (t = 0) and rayHead (t = 1); a segment is 0 <= t <= 1.
+// A point p is outside a plane when n . p > d. A prism is six planes with outward normals.
+
+float computeDistanceSquaredBetween2Points( const Vector& a, const Vector& b );
+
+/// geoSUCCESS with the hit in output (and t when parametricDistanceT is not null),
+/// geoCOPLANAR, geoPARALLEL, or geoOUTSIDE for a segment that ends before the plane.
+NyraGeometricTerm intersectLinePlane( const Vector& rayTail, const Vector& rayHead, const NyraGeometryPlane& plane,
+                                      Vector& output, bool isLineSegment, float* parametricDistanceT );
+
+/// Segment against the box centred at the origin with full extents AABBLxLyLz:
+/// geoINSIDE (both ends inside), geoOUTSIDE (no contact) or geoSUCCESS with the entry
+/// and/or exit points. Only the flags that apply are set; callers clear both first.
+NyraGeometricTerm intersectLineAABB( const Vector& rayTail, const Vector& rayHead, const Vector& AABBLxLyLz,
+                                     Vector& entryPoint, Vector& exitPoint, bool& foundEntryPoint,
+                                     bool& foundExitPoint, bool isLineSegment );
+
+/// Whether a point on face normalDirection (0..5, the face order of intersectLineAABB)
+/// lies within that face of the box of half extents lxlylz; bounds inclusive.
+bool isInsideAxisAlignedRectangle( const Vector& pt, const Vector& lxlylz, unsigned int normalDirection );
+bool isInsideRectangularPrism( const Vector& pt, const NyraGeometryPlane* prism );
+/// Same-side test; edges and vertices count as inside.
+bool isInsideTriangle( const Vector& point, const Vector& a, const Vector& b, const Vector& c );
+/// Conservative: false only when all three vertices lie outside one plane.
+bool isPossiblyInsideRectangularPrism( const NyraGeometryTriangleIndexed& tri, const NyraGeometryPlane* prism );
+
+// --- Volume tests ----------------------------------------------------------------------
+
+/// Separating-axis test; touching boxes overlap.
+bool intersectOBBagainstOBB( const NyraGeometryOBB& a, const NyraGeometryOBB& b );
+/// False only when the box lies wholly outside one frustum plane (conservative).
+bool intersectFrustumAgainstAABB( const NyraGeometryFrustum& f, const NyraGeometryAABB& b );
+/// intersectFrustumAgainstAABB on the oriented box's axis-aligned bounds.
+bool intersectFrustumAgainstOBB( const NyraGeometryFrustum& f, const NyraGeometryOBB& b );
+/// Not implemented: says so and returns false.
+bool intersectAABBagainstOBB( const NyraGeometryAABB& a, const NyraGeometryOBB& b );
 
 } // namespace Nyra

@@ -1,0 +1,25 @@
+#pragma once
+// The registered lights of the world. So far only the list and its size,
+// which the materials consult; the lights themselves come with the scene graph.
+#include <vector>
+
+namespace Nyra
+{
+
+class WOLight;
+
+class ManagerLight
+{
+public:
+   ManagerLight() = delete;
+
+   /// The registered lights in registration order.
+   static std::vector< WOLight* >& getLights() { return lights; }
+   /// Their number (0 when none).
+   static unsigned int getNumLightsTotal() { return static_cast< unsigned int >( lights.size() ); }
+
+private:
+   inline static std::vector< WOLight* > lights;
+};
+
+} // namespace Nyra

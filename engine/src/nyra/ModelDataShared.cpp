@@ -1,0 +1,134 @@
+#include "ModelDataShared.h"
+#include <cstring>
+#include <iostream>
+#include "ManagerModelMultiplicity.h"
+#include "ModelMesh.h"
+#include "ModelMeshDataShared.h"
+
+namespace Nyra
+{
+
+ModelDataShared::ModelDataShared() = default;
+
+ModelDataShared::ModelDataShared( const std::vector< ModelMesh* >& inMeshes )
+{
+   for( const ModelMesh* m : inMeshes )
+      meshes.push_back( new ModelMesh( *m ) );
+   generate_composite_vertex_and_index_lists_and_bbox_dims();
+}
+
+ModelDataShared::ModelDataShared( std::vector< ModelMesh* >&& inMeshes ) : meshes( std::move( inMeshes ) )
+{
+   generate_composite_vertex_and_index_lists_and_bbox_dims();
+}
+
+ModelDataShared::ModelDataShared( const ModelDataShared& toCopy )
+{
+   *this = toCopy;
+}
+
+ModelDataShared& ModelDataShared::operator=( const ModelDataShared& m )
+{
+   if( this == &m )
+      return *this;
+   id = m.id;
+   compositeIndexList = m.compositeIndexList;
+   compositeVertexList = m.compositeVertexList;
+   compositeTangentList = m.compositeTangentList;
+   mapCompositeIndexToSubMeshIDandIndex = m.mapCompositeIndexToSubMeshIDandIndex;
+   bBox = m.bBox;
+   deleteMeshes();
+   for( const ModelMesh* mesh : m.meshes )
+      meshes.push_back( new ModelMesh( *mesh ) );
+   indexAlias = m.indexAlias;
+   return *this;
+}
+
+ModelDataShared::~ModelDataShared()
+{
+   ManagerModelMultiplicity::unRegisterOneModelDataSharedInstance( id );
+   deleteMeshes();
+}
+
+void ModelDataShared::deleteMeshes()
+{
+   for( ModelMesh* m : meshes )
+      delete m;
+   meshes.clear();
+}
+
+void ModelDataShared::generate_composite_vertex_and_index_lists_and_bbox_dims()
+{
+   compositeVertexList.clear();
+   compositeIndexList.clear();
+   mapCompositeIndexToSubMeshIDandIndex.clear();
+   for( uint32_t i = 0; i < meshes.size(); ++i )
+   {
+      const ModelMeshRenderDataGenerator* g =
+         meshes[i]->getMeshDataShared() ? meshes[i]->getMeshDataShared()->getRenderDataGenerator() : nullptr;
+      if( g == nullptr )
+         continue; // a mesh made that way ended the process already
+      const uint32_t base = static_cast< uint32_t >( compositeVertexList.size() );
+      for( uint32_t n : *g->getIndicies() )
+      {
+         compositeIndexList.push_back( base + n );
+         mapCompositeIndexToSubMeshIDandIndex.emplace( base + n, std::make_pair( i, n ) );
+      }
+      const auto& verts = *g->getVerts();
+      compositeVertexList.insert( compositeVertexList.end(), verts.begin(), verts.end() );
+      bBox.updateBBox( meshes[i]->getBoundingBox().getMin() );
+      bBox.updateBBox( meshes[i]->getBoundingBox().getMax() );
+   }
+}
+
+void ModelDataShared::onAllContainedMeshesHaveBeenSentServerSide()
+{
+   generateCompositeGenericAttributeLists();
+   std::cout << "ModelDataShared::onAllContainedMeshesHaveBeenSentServerSide()... Populated "
+             << compositeTangentList.size() << " tangents...\n";
+}
+
+void ModelDataShared::generateCompositeGenericAttributeLists()
+{
+   generateCompositeTangentList();
+   generateCompositeQuadricList();
+}
+
+void ModelDataShared::generateCompositeTangentList()
+{
+   for( const ModelMesh* m : meshes )
+   {
+      const ModelMeshRenderDataGenerator* g =
+         m->getMeshDataShared() ? m->getMeshDataShared()->getRenderDataGenerator() : nullptr;
+      if( g == nullptr )
+         continue;
+      for( const GLSLAttributeArray& a : *g->getAttributes() )
+      {
+         if( a.getName() != "tangent" || a.getType() != atVEC3 )
+            continue;
+         for( const auto& element : a.getElements() )
+         {
+            float xyz[3] = { 0, 0, 0 };
+            if( element )
+               std::memcpy( xyz, element.get(), sizeof( xyz ) );
+            compositeTangentList.emplace_back( xyz[0], xyz[1], xyz[2] );
+         }
+         break;
+      }
+   }
+}
+
+void ModelDataShared::render( const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam )
+{
+   for( ModelMesh* m : meshes )
+      m->render( modelMatrix, normalMatrix, cam );
+}
+
+void ModelDataShared::renderSelection( const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam,
+                                       GLubyte red, GLubyte green, GLubyte blue )
+{
+   for( ModelMesh* m : meshes )
+      m->renderSelection( modelMatrix, normalMatrix, cam, red, green, blue );
+}
+
+} // namespace Nyra

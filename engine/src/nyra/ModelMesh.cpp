@@ -1,0 +1,212 @@
+#include "ModelMesh.h"
+#include <cstdlib>
+#include <iostream>
+#include <tuple>
+#include "Camera.h"
+#include "GLSLShaderDefaultSelectionGL32.h"
+#include "ManagerOpenGLState.h"
+#include "ManagerShader.h"
+#include "Model.h"
+#include "ModelMeshDataShared.h"
+#include "ModelMeshLOD.h"
+#include "NyraUtil_string.h"
+
+namespace Nyra
+{
+
+ModelMesh::ModelMesh()
+{
+   skins.emplace_back();
+}
+
+ModelMesh::ModelMesh( ModelMeshSkin&& skin, ModelMeshDataShared* meshData ) : meshData( meshData )
+{
+   skins.push_back( std::move( skin ) );
+   const ModelMeshRenderDataGenerator* g = meshData ? meshData->getRenderDataGenerator() : nullptr;
+   if( g == nullptr )
+   {
+      std::cout << "ERROR: " << NYRA_FILE_LINE_STR << " Composite vertex list for Model Mesh:\n"
+                << ( meshData ? meshData->toString() : std::string( "nullptr" ) ) << "\n...is nullptrptr...\n"
+                << std::flush;
+      std::exit( 1 );
+   }
+   bBox.updateBBox( *g->getVerts() );
+}
+
+ModelMesh::ModelMesh( const ModelMesh& toCopy )
+{
+   *this = toCopy;
+}
+
+ModelMesh& ModelMesh::operator=( const ModelMesh& m )
+{
+   if( this == &m )
+      return *this;
+   skins.clear();
+   for( const ModelMeshSkin& s : m.skins )
+      skins.push_back( s.clone() );
+   skinIndex = m.skinIndex;
+   meshData = m.meshData;
+   bBox = m.bBox;
+   renderBBox = m.renderBBox;
+   parentModel = nullptr;
+   octreeNodeContainingThisMesh = nullptr;
+   offsetFromCenterOfParentModel = Vector( 0, 0, 0 );
+   description = m.description;
+   lods.clear();
+   for( const ModelMeshLOD* lod : m.lods )
+      lods.push_back( lod ? lod->cloneMe() : nullptr );
+   currentLODIndex = m.currentLODIndex;
+   useLODAtRender = m.useLODAtRender;
+   return *this;
+}
+
+ModelMesh::~ModelMesh() = default;
+
+ModelMeshSkin& ModelMesh::getSkin()
+{
+   return skins.at( skinIndex );
+}
+
+const ModelMeshSkin& ModelMesh::getSkin() const
+{
+   return skins.at( skinIndex );
+}
+
+void ModelMesh::addSkin( ModelMeshSkin&& skin )
+{
+   skins.push_back( std::move( skin ) );
+}
+
+void ModelMesh::useNextSkin()
+{
+   skinIndex = ( skinIndex + 1 ) % skins.size();
+}
+
+void ModelMesh::usePreviousSkin()
+{
+   skinIndex = skinIndex == 0 ? skins.size() - 1 : skinIndex - 1;
+}
+
+void ModelMesh::useSkinAtIndex( size_t index )
+{
+   skinIndex = index < skins.size() ? index : skins.size() - 1;
+}
+
+void ModelMesh::render( const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam )
+{
+   ModelMeshSkin& skin = skins.at( skinIndex );
+   if( skin.isVisible() && meshData != nullptr )
+   {
+      const ModelMeshSkin::ShaderParams params( modelMatrix, normalMatrix, cam );
+      skin.bind( &params );
+      meshData->render( skin );
+      skin.unbind();
+   }
+   if( renderBBox )
+      bBox.render( cam, modelMatrix );
+}
+
+void ModelMesh::renderSelection( const Mat4& modelMatrix, const Mat4&, const Camera& cam, GLubyte red, GLubyte green,
+                                 GLubyte blue )
+{
+   if( meshData == nullptr )
+      return;
+   const ModelMeshSkin& skin = skins.at( skinIndex );
+   if( ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
+   {
+      const Mat4 mvp = cam.getCameraProjectionMatrix() * cam.getCameraViewMatrix() * modelMatrix;
+      GLSLShaderDefaultSelectionGL32* s = ManagerShader::getDefaultSelectionShader();
+      if( s != nullptr )
+         s->bind( mvp, red, green, blue );
+      meshData->renderSelection( skin, red, green, blue );
+      if( s != nullptr )
+         s->unbind();
+   }
+   else
+      meshData->renderSelection( skin, red, green, blue );
+}
+
+void ModelMesh::setParentModel( Model* model )
+{
+   parentModel = model;
+   recomputeOffsetFromCenterOfParentModel();
+}
+
+void ModelMesh::recomputeOffsetFromCenterOfParentModel()
+{
+   if( parentModel != nullptr )
+      offsetFromCenterOfParentModel = bBox.getCenterPoint() - parentModel->getPosition();
+}
+
+Vector ModelMesh::getOriginalOffsetFromParentModel() const
+{
+   if( parentModel == nullptr )
+      std::cout << "ERROR: ModelMesh::setParentModel( Model* parentModel ) has NOT been\n"
+                << "   invoked. This should be invoked on each ModelMesh after the corresponding\n"
+                << "   ModelDataShared has been constructed based on the input ModelMesh set.\n";
+   return offsetFromCenterOfParentModel;
+}
+
+Vector ModelMesh::getCurrentOffsetFromParentModel() const
+{
+   return parentModel->transformVecThroughCurrentDisplayMatrix( offsetFromCenterOfParentModel );
+}
+
+Vector ModelMesh::getCurrentPositionGlobal() const
+{
+   return getCurrentOffsetFromParentModel() + parentModel->getPosition();
+}
+
+NyraGeometryOBB ModelMesh::getCurrentOBB() const
+{
+   const Vector x = parentModel->getLookDirection();
+   const Vector z = parentModel->getNormalDirection();
+   const Vector y = z.crossProduct( x );
+   return NyraGeometryOBB( getCurrentPositionGlobal(), bBox.getlxlylz(), x, y, z );
+}
+
+size_t ModelMesh::addLOD( ModelMeshLOD* lod )
+{
+   lods.push_back( lod );
+   return lods.size() - 1;
+}
+
+bool ModelMesh::setCurrentLODIndex( size_t index )
+{
+   if( index >= lods.size() )
+      return false;
+   currentLODIndex = index;
+   return true;
+}
+
+ModelMeshLOD* ModelMesh::getCurrentLOD()
+{
+   return lods.empty() ? nullptr : lods.at( currentLODIndex );
+}
+
+const ModelMeshLOD* ModelMesh::getCurrentLOD() const
+{
+   return lods.empty() ? nullptr : lods.at( currentLODIndex );
+}
+
+bool ModelMesh::isUsingCurrentLOD( bool startUsingLODAtMeshRender )
+{
+   if( !startUsingLODAtMeshRender )
+   {
+      useLODAtRender = false;
+      return true;
+   }
+   if( currentLODIndex >= lods.size() )
+      return false;
+   useLODAtRender = true;
+   return true;
+}
+
+void ModelMesh::underSampleMeshWithFactor( int factor )
+{
+   if( meshData != nullptr )
+      meshData->underSampleMeshWithFactor( factor, skins.at( skinIndex ) );
+}
+
+} // namespace Nyra
