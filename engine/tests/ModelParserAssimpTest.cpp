@@ -20,8 +20,7 @@
 #include "ModelMeshRenderDataGenerator.h"
 #include "ModelMeshSkin.h"
 #include "ModelParserAssimp.h"
-#include "NyraGLTestUtil.h"
-#include "NyraTestUtil.h"
+#include "ModelReaderTestUtil.h"
 
 using namespace Nyra;
 using ::testing::EndsWith;
@@ -30,36 +29,23 @@ using ::testing::HasSubstr;
 namespace
 {
 
-#define OPEN_GL_AND_TEXTURES()                                                                                   \
-   NYRA_REQUIRE_GL_WINDOW( NyraTest::GLContextKind::Core33, false,                                              \
-                           { "{sharedmultimediapath=" + NyraTest::sharedMediaDir() + "}" } );                   \
-   ManagerTex::init()
+using Parsed = NyraTest::ParsedModel< ModelParserAssimp >;
 
-struct Parsed
+auto parseAssimp( const std::string& path, MESH_SHADING_TYPE shading = mstSMOOTH,
+                  const Vector& scale = Vector( 1, 1, 1 ) )
 {
-   ModelDataShared* model;
-   std::string out;
-   ~Parsed() { ManagerModelMultiplicity::destroyModelSharedData( model ); }
-   ModelMesh* mesh( size_t i ) const { return model->getModelMeshes().at( i ); }
-   // The render data the bridge built, as the first hand-over stores it (no upload).
-   const ModelMeshRenderData& renderData( size_t i ) const
-   {
-      ModelMesh* m = mesh( i );
-      const ModelMeshSkin& s = m->getSkin();
-      if( !m->getMeshDataShared()->has_sent_ModelMeshRenderData_to_ServerSide( s.getMeshShadingType(), s.getGLPrimType() ) )
-         m->getMeshDataShared()->send_ModelMeshRenderData_to_ServerSide( s.getMeshShadingType(), s.getGLPrimType(),
-                                                                        mrtVBO );
-      return *m->getMeshDataShared()->getModelMeshRenderData( s.getMeshShadingType(), s.getGLPrimType() );
-   }
-};
+   return NyraTest::parseModel< ModelParserAssimp >( path, shading, scale );
+}
 
-std::unique_ptr< Parsed > parseAssimp( const std::string& path, MESH_SHADING_TYPE shading = mstSMOOTH,
-                                       const Vector& scale = Vector( 1, 1, 1 ) )
+// The render data the bridge built, as the first hand-over stores it (no upload).
+const ModelMeshRenderData& renderData( const Parsed& p, size_t i )
 {
-   ModelParserAssimp reader( path, scale, shading );
-   testing::internal::CaptureStdout();
-   ModelDataShared* m = reader.parse();
-   return std::unique_ptr< Parsed >( new Parsed{ m, testing::internal::GetCapturedStdout() } );
+   ModelMesh* m = p.mesh( i );
+   const ModelMeshSkin& s = m->getSkin();
+   if( !m->getMeshDataShared()->has_sent_ModelMeshRenderData_to_ServerSide( s.getMeshShadingType(), s.getGLPrimType() ) )
+      m->getMeshDataShared()->send_ModelMeshRenderData_to_ServerSide( s.getMeshShadingType(), s.getGLPrimType(),
+                                                                     mrtVBO );
+   return *m->getMeshDataShared()->getModelMeshRenderData( s.getMeshShadingType(), s.getGLPrimType() );
 }
 
 VertexListEntry record( const ModelMeshRenderData& r, size_t i )
@@ -97,7 +83,7 @@ TEST( ModelParserAssimp, IndexTypeFollowsTheIndexCount )
       writeSTL( path, c.triangles );
       auto p = parseAssimp( path );
       ASSERT_NE( p->model, nullptr ) << p->out;
-      const ModelMeshRenderData& r = p->renderData( 0 );
+      const ModelMeshRenderData& r = renderData( *p, 0 );
       EXPECT_EQ( r.getIdxSize(), 3 * c.triangles );
       EXPECT_EQ( r.getIdxMemType(), c.type ) << c.triangles;
       // The rebuilt generator reads the same indices back.
@@ -116,7 +102,7 @@ TEST( ModelParserAssimp, TurnsCentresAndScalesPerEngineAxis )
    {
       auto p = parseAssimp( tmp.file( "c.obj" ), shading, Vector( 1, 2, 3 ) );
       ASSERT_NE( p->model, nullptr ) << p->out;
-      const ModelMeshRenderData& r = p->renderData( 0 );
+      const ModelMeshRenderData& r = renderData( *p, 0 );
       ASSERT_EQ( r.getVtxSize(), 3 );
       EXPECT_EQ( r.getVtxStride(), 36 );
       EXPECT_EQ( r.getVertsOffset(), 24u );
@@ -144,7 +130,7 @@ TEST( ModelParserAssimp, VertexColoursReachTheRenderDataAndAFullColourList )
 {
    auto p = parseAssimp( NyraTest::dataDir() + "models/colored_triangles.ply" );
    ASSERT_NE( p->model, nullptr ) << p->out;
-   const ModelMeshRenderData& r = p->renderData( 0 );
+   const ModelMeshRenderData& r = renderData( *p, 0 );
    EXPECT_TRUE( r.isUsingColorsArray() );
    EXPECT_EQ( r.getNumColorChannels(), static_cast< GLenum >( GL_RGBA ) );
    EXPECT_EQ( r.getIdxMemType(), static_cast< GLenum >( GL_UNSIGNED_BYTE ) );
@@ -168,7 +154,7 @@ TEST( ModelParserAssimp, VertexColoursReachTheRenderDataAndAFullColourList )
 
 TEST( ModelParserAssimp, MaterialsAndTextures )
 {
-   OPEN_GL_AND_TEXTURES();
+   NYRA_REQUIRE_GL_AND_TEXTURES();
    auto p = parseAssimp( NyraTest::dataDir() + "models/textured_quad.obj" );
    ASSERT_NE( p->model, nullptr ) << p->out;
    ASSERT_EQ( p->model->getModelMeshes().size(), 2u );

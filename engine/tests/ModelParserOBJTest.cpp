@@ -15,8 +15,7 @@
 #include "ModelMeshRenderDataGenerator.h"
 #include "ModelMeshSkin.h"
 #include "ModelParserOBJ.h"
-#include "NyraGLTestUtil.h"
-#include "NyraTestUtil.h"
+#include "ModelReaderTestUtil.h"
 
 using namespace Nyra;
 using ::testing::ElementsAre;
@@ -27,14 +26,14 @@ using ::testing::Pair;
 namespace
 {
 
-#define OPEN_GL_AND_TEXTURES()                                                                                   \
-   NYRA_REQUIRE_GL_WINDOW( NyraTest::GLContextKind::Core33, false,                                              \
-                           { "{sharedmultimediapath=" + NyraTest::sharedMediaDir() + "}" } );                   \
-   ManagerTex::init()
-
 ModelMeshRenderDataGenerator& generatorOf( ModelMesh* m )
 {
    return *m->getMeshDataShared()->getRenderDataGenerator();
+}
+
+auto parseOBJ( const std::string& path, MESH_SHADING_TYPE shading = mstSMOOTH )
+{
+   return NyraTest::parseModel< ModelParserOBJ >( path, shading );
 }
 
 void expectColour( const nyraColor4f& c, float r, float g, float b, float a )
@@ -45,27 +44,11 @@ void expectColour( const nyraColor4f& c, float r, float g, float b, float a )
    EXPECT_FLOAT_EQ( c.a, a );
 }
 
-struct Parsed
-{
-   ModelDataShared* model;
-   std::string out;
-   ~Parsed() { ManagerModelMultiplicity::destroyModelSharedData( model ); }
-};
-
-std::unique_ptr< Parsed > parseOBJ( const std::string& path, MESH_SHADING_TYPE shading = mstSMOOTH,
-                                    const Vector& scale = Vector( 1, 1, 1 ) )
-{
-   ModelParserOBJ reader( path, scale, shading );
-   testing::internal::CaptureStdout();
-   ModelDataShared* m = reader.parse();
-   return std::unique_ptr< Parsed >( new Parsed{ m, testing::internal::GetCapturedStdout() } );
-}
-
 } // namespace
 
 TEST( ModelParserOBJ, TexturedQuadWithACRLFMaterialLibrary )
 {
-   OPEN_GL_AND_TEXTURES();
+   NYRA_REQUIRE_GL_AND_TEXTURES();
    auto p = parseOBJ( NyraTest::dataDir() + "models/textured_quad.obj", mstAUTO );
    ASSERT_NE( p->model, nullptr ) << p->out;
    const auto& meshes = p->model->getModelMeshes();
@@ -112,7 +95,7 @@ TEST( ModelParserOBJ, TexturedQuadWithACRLFMaterialLibrary )
 
 TEST( ModelParserOBJ, MissingFilesAndTextures )
 {
-   OPEN_GL_AND_TEXTURES();
+   NYRA_REQUIRE_GL_AND_TEXTURES();
    NyraTest::ScopedTempDir tmp;
    auto none = parseOBJ( tmp.file( "nothing.obj" ) );
    EXPECT_EQ( none->model, nullptr );

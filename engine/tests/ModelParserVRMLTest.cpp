@@ -18,8 +18,7 @@
 #include "ModelMeshRenderDataGenerator.h"
 #include "ModelMeshSkin.h"
 #include "ModelParserVRML.h"
-#include "NyraGLTestUtil.h"
-#include "NyraTestUtil.h"
+#include "ModelReaderTestUtil.h"
 
 using namespace Nyra;
 using ::testing::ElementsAre;
@@ -28,27 +27,10 @@ using ::testing::HasSubstr;
 namespace
 {
 
-#define OPEN_GL_AND_TEXTURES()                                                                                   \
-   NYRA_REQUIRE_GL_WINDOW( NyraTest::GLContextKind::Core33, false,                                              \
-                           { "{sharedmultimediapath=" + NyraTest::sharedMediaDir() + "}" } );                   \
-   ManagerShader::init();                                                                                        \
-   ManagerTex::init()
-
-struct Parsed
+auto parseVRML( const std::string& path, MESH_SHADING_TYPE shading = mstSMOOTH,
+                const Vector& scale = Vector( 1, 1, 1 ) )
 {
-   std::unique_ptr< ModelParserVRML > reader;
-   ModelDataShared* model;
-   std::string out;
-   ~Parsed() { ManagerModelMultiplicity::destroyModelSharedData( model ); }
-};
-
-std::unique_ptr< Parsed > parseVRML( const std::string& path, MESH_SHADING_TYPE shading = mstSMOOTH,
-                                     const Vector& scale = Vector( 1, 1, 1 ) )
-{
-   auto reader = std::make_unique< ModelParserVRML >( path, scale, shading );
-   testing::internal::CaptureStdout();
-   ModelDataShared* m = reader->parse();
-   return std::unique_ptr< Parsed >( new Parsed{ std::move( reader ), m, testing::internal::GetCapturedStdout() } );
+   return NyraTest::parseModel< ModelParserVRML >( path, shading, scale );
 }
 
 void copyFixtures( const NyraTest::ScopedTempDir& tmp, std::initializer_list< const char* > names )
@@ -61,7 +43,8 @@ void copyFixtures( const NyraTest::ScopedTempDir& tmp, std::initializer_list< co
 
 TEST( ModelParserVRML, QuotedDialectWithColourNormalAndSpecularMaps )
 {
-   OPEN_GL_AND_TEXTURES();
+   NYRA_REQUIRE_GL_AND_TEXTURES();
+   ManagerShader::init();
    NyraTest::ScopedTempDir tmp; // the quoted texture path is relative to the working directory
    copyFixtures( tmp, { "vrml_quoted.wrl", "brick_COLOR.png", "brick_NRM.png", "brick_SPEC.png" } );
    auto p = parseVRML( "vrml_quoted.wrl", mstAUTO, Vector( 2, 2, 2 ) );
@@ -106,7 +89,8 @@ TEST( ModelParserVRML, QuotedDialectWithColourNormalAndSpecularMaps )
 
 TEST( ModelParserVRML, BlenderDialectFirstShapeOnly )
 {
-   OPEN_GL_AND_TEXTURES();
+   NYRA_REQUIRE_GL_AND_TEXTURES();
+   ManagerShader::init();
    const std::string path = NyraTest::dataDir() + "models/vrml_blender.wrl";
    const struct
    {
@@ -131,7 +115,8 @@ TEST( ModelParserVRML, BlenderDialectFirstShapeOnly )
 
 TEST( ModelParserVRML, MissingTextureFallsBackToTheDefaultTexture )
 {
-   OPEN_GL_AND_TEXTURES();
+   NYRA_REQUIRE_GL_AND_TEXTURES();
+   ManagerShader::init();
    NyraTest::ScopedTempDir tmp;
    copyFixtures( tmp, { "vrml_quoted.wrl" } ); // without its textures
    auto p = parseVRML( "vrml_quoted.wrl" );

@@ -422,27 +422,19 @@ int ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances()
 bool ManagerModelMultiplicity::takePendingLoad( const ModelDataSharedID& id, AsyncLoadHandBack& out )
 {
    PendingLoad load;
-   bool found = false;
-   for( auto it = readyLoads.begin(); it != readyLoads.end(); ++it )
-      if( it->id == id )
-      {
-         load = std::move( *it );
-         readyLoads.erase( it );
-         found = true;
-         break;
-      }
+   auto takeFrom = [&]( std::vector< PendingLoad >& list ) {
+      const auto it = std::find_if( list.begin(), list.end(), [&]( const PendingLoad& p ) { return p.id == id; } );
+      if( it == list.end() )
+         return false;
+      load = std::move( *it );
+      list.erase( it );
+      return true;
+   };
+   bool found = takeFrom( readyLoads );
    if( !found )
    {
       std::lock_guard< std::mutex > lock( parsed_MDS_ready_to_send_to_GPU_via_func_MUTEX );
-      auto& pending = parsed_MDS_ready_to_send_to_GPU_via_func;
-      for( auto it = pending.begin(); it != pending.end(); ++it )
-         if( it->id == id )
-         {
-            load = std::move( *it );
-            pending.erase( it );
-            found = true;
-            break;
-         }
+      found = takeFrom( parsed_MDS_ready_to_send_to_GPU_via_func );
    }
    if( found )
       out = load.future.get();

@@ -263,16 +263,7 @@ ModelMeshSkin ModelParserAssimp::Pimpl::populateSkinFromAIMaterial( ModelMeshRen
       auto& set = skin.getMultiTextureSet();
       if( i == 0 && !set.empty() )
          set.erase( set.begin() );
-      std::optional< Tex > tex = ManagerTex::loadTexAsync( path, 0, 0, true, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE );
-      if( !tex )
-      {
-         std::error_code ec;
-         fmt::print( "WARNING: {:s} Failed to load texture:\n   {:s}\n   from ASSIMP parser... Make sure file exists "
-                     "and\n   path is correct.\n   Using DEFAULT TEX instead - it will look ugly!\n\n",
-                     NYRA_FILE_LINE_STR, std::filesystem::absolute( path, ec ).lexically_normal().string() );
-         tex = ManagerTex::getDefaultTex();
-      }
-      set.push_back( *tex );
+      set.push_back( loadTextureOrDefault( path, "ASSIMP" ) );
    }
    auto colour = [&material]( const char* key ) {
       aiColor3D c( 0, 0, 0 );

@@ -72,10 +72,8 @@ ModelDataShared* ModelParserOBJ::parse()
       if( textured )
       {
          // A texture the manager cannot find shows as its default texture.
-         const auto tex = ManagerTex::loadTexAsync( directory + mat.map_Kd, 0, 0, true, GL_RGBA, GL_RGBA,
-                                                   GL_UNSIGNED_BYTE );
+         const Tex t = loadTextureOrDefault( directory + mat.map_Kd, "OBJ" );
          diffuse.r = diffuse.g = diffuse.b = 1.0f;
-         const Tex t = tex ? *tex : ManagerTex::getDefaultTex();
          auto& set = skin.getMultiTextureSet();
          if( set.empty() )
             set.push_back( t );

@@ -243,22 +243,14 @@ ModelDataShared* ModelParserVRML::buildModel()
 
    // The texture; one the texture manager cannot find shows as its default texture.
    const std::string& texPath = shape.getTextureNames().front();
-   std::optional< Tex > tex = ManagerTex::loadTexAsync( texPath, 0, 0, true, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE );
-   if( !tex )
-   {
-      std::error_code ec;
-      fmt::print( "WARNING: {:s} Failed to load texture:\n   {:s}\n   from VRML parser... Make sure file exists and\n"
-                  "   path is correct.\n   Using DEFAULT TEX instead - it will look ugly!\n\n",
-                  NYRA_FILE_LINE_STR, std::filesystem::absolute( texPath, ec ).lexically_normal().string() );
-      tex = ManagerTex::getDefaultTex();
-   }
-   ModelMeshSkin skin( *tex );
+   const Tex tex = loadTextureOrDefault( texPath, "VRML" );
+   ModelMeshSkin skin( tex );
    skin.setMeshShadingType( shadingType == mstSMOOTH || shadingType == mstAUTO ? mstSMOOTH : mstFLAT );
    skin.setColor4ub( nyraColor4ub( GLubyte( 255 ), GLubyte( 255 ), GLubyte( 255 ), GLubyte( 255 ) ) );
 
    // Maps beside a "_COLOR" texture.
    bool bumpMapped = false;
-   const std::string texName = tex->getFileName();
+   const std::string texName = tex.getFileName();
    if( const size_t p = texName.rfind( "_COLOR" ); p != std::string::npos )
    {
       const std::string base = texName.substr( 0, p );
