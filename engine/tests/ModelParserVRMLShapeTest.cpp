@@ -117,6 +117,8 @@ TEST( ModelParserVRMLShape, BlenderDialect )
    EXPECT_TRUE( r.shape.isBlender() );
    // The texture's last path component, in the model file's directory.
    EXPECT_THAT( r.shape.getTextureNames(), ElementsAre( "models/brick.png" ) );
+   // A model path without a folder: the working directory.
+   EXPECT_THAT( readShape( BLENDER, "m.wrl" ).shape.getTextureNames(), ElementsAre( "./brick.png" ) );
    // A closing line of its own adds nothing.
    EXPECT_EQ( r.shape.getOriginalVertexList().size(), 3u );
    EXPECT_EQ( r.shape.getTextureVerticies().size(), 3u );

@@ -89,8 +89,8 @@ ModelMeshDataShared::ModelMeshDataShared( std::unique_ptr< ModelMeshRenderData >
                                           const MESH_SHADING_TYPE& shadingType, GLenum glPrimType,
                                           bool destroyCPUSideDataAfterSendingToGPU )
 {
-   mmrd_to_send_to_gpu.emplace();
-   mmrd_to_send_to_gpu->mmrd = std::move( renderData );
+   // Built from a value: clang cannot default-construct the nested record inside its class yet.
+   mmrd_to_send_to_gpu.emplace( MMRD_to_send{ std::move( renderData ) } );
    mmrd_to_send_to_gpu->destroyCPUSideDataAfterSendingToGPU = destroyCPUSideDataAfterSendingToGPU;
    mmrd_to_send_to_gpu->shadingType = shadingType;
    mmrd_to_send_to_gpu->glPrimType = glPrimType;

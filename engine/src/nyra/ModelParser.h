@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "NyraGLTypes.h"
+#include "Tex.h"
 #include "Vector.h"
 
 namespace Nyra
@@ -39,6 +40,11 @@ public:
    std::vector< MainThreadTask > takeMainThreadTasks();
 
 protected:
+   /// The texture at path (mipmapped RGBA); when the texture manager cannot
+   /// find it, a warning naming the reader and the texture manager's default
+   /// texture.
+   static Tex loadTextureOrDefault( const std::string& path, const std::string& readerName );
+
    std::string fileName;
    Vector scale;
    MESH_SHADING_TYPE shadingType;

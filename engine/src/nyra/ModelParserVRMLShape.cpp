@@ -215,8 +215,9 @@ bool ModelParserVRMLShape::readTextureFileName( LineReader& in )
    else
    {
       isBlenderVRML = true;
+      // The model's folder ("." for a model path that names none).
       const size_t slash = modelFileName.rfind( '/' );
-      const std::string dir = slash == std::string::npos ? modelFileName : modelFileName.substr( 0, slash );
+      const std::string dir = slash == std::string::npos ? std::string( "." ) : modelFileName.substr( 0, slash );
       const size_t texSlash = tex.rfind( '/' );
       textureNames[0] = dir + "/" + ( texSlash == std::string::npos ? tex : tex.substr( texSlash + 1 ) );
    }

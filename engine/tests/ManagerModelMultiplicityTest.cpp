@@ -1,0 +1,424 @@
+// The model cache: keys, one load per key, queued requests, release, the
+// synchronous path, shut-down and load failures. No GL context: the render
+// mode stays client-side vertex arrays and skins hold no textures.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "ManagerModelMultiplicity.h"
+#include "ModelDataShared.h"
+#include "ModelMesh.h"
+#include "NyraTestUtil.h"
+
+using namespace Nyra;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace
+{
+
+const char* const TRIANGLE = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+const char* const QUAD = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n";
+
+void writeFile( const std::string& path, const std::string& text )
+{
+   std::ofstream( path, std::ios::binary ) << text;
+}
+
+// Calls the main-loop hand-back until done() holds (at most 20 s); the
+// copies handed out.
+int pumpUntil( const std::function< bool() >& done )
+{
+   int total = 0;
+   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 20 );
+   while( !done() && std::chrono::steady_clock::now() < end )
+   {
+      total += ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances();
+      std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+   }
+   return total;
+}
+
+const ModelDataShared* master( const std::string& path, const Vector& scale = Vector( 1, 1, 1 ) )
+{
+   const auto& m = ManagerModelMultiplicity::getModels();
+   const auto it = m.find( ModelDataSharedID( path, scale ) );
+   return it == m.end() ? nullptr : it->second;
+}
+
+unsigned count( const std::string& path, const Vector& scale = Vector( 1, 1, 1 ) )
+{
+   const auto& m = ManagerModelMultiplicity::getModels();
+   const auto it = m.find( ModelDataSharedID( path, scale ) );
+   return it == m.end() ? 0 : it->first.getInstanceCount();
+}
+
+// A requester: its copy and whether its callback ran.
+struct Requester
+{
+   ModelDataShared* copy = nullptr;
+   bool resumed = false;
+   bool copyWasSetWhenResumed = false;
+   void request( const std::string& path, const Vector& scale = Vector( 1, 1, 1 ),
+                 MESH_SHADING_TYPE shading = mstSMOOTH )
+   {
+      ManagerModelMultiplicity::loadModelDataSharedAsync( &copy, path, scale, shading, [this] {
+         resumed = true;
+         copyWasSetWhenResumed = copy != nullptr;
+      } );
+   }
+   void release()
+   {
+      delete copy;
+      copy = nullptr;
+   }
+};
+
+bool sharesMeshDataWith( const ModelDataShared* copy, const ModelDataShared* m )
+{
+   if( !copy || !m || copy == m || copy->getModelMeshes().size() != m->getModelMeshes().size() )
+      return false;
+   for( size_t i = 0; i < m->getModelMeshes().size(); ++i )
+      if( copy->getModelMeshes()[i] == m->getModelMeshes()[i] ||
+          copy->getModelMeshes()[i]->getMeshDataShared() != m->getModelMeshes()[i]->getMeshDataShared() )
+         return false;
+   return true;
+}
+
+class ModelCache : public ::testing::Test
+{
+protected:
+   void SetUp() override
+   {
+      writeFile( tmp.file( "tri.obj" ), TRIANGLE );
+      writeFile( tmp.file( "quad.obj" ), QUAD );
+   }
+   NyraTest::ScopedTempDir tmp;
+};
+
+} // namespace
+
+TEST_F( ModelCache, TenRequestsOfOneKeyMakeOneLoadAndServeTen )
+{
+   std::vector< Requester > r( 10 );
+   for( auto& x : r )
+      x.request( "tri.obj" );
+   EXPECT_EQ( ManagerModelMultiplicity::getModels().size(), 1u );
+   EXPECT_EQ( ManagerModelMultiplicity::getNumPendingLoads(), 1u ); // one worker
+   EXPECT_EQ( ManagerModelMultiplicity::getNumQueuedRequests(), 9u );
+
+   testing::internal::CaptureStdout();
+   const int served = pumpUntil( [&] { return r.back().resumed; } );
+   const std::string out = testing::internal::GetCapturedStdout();
+   EXPECT_EQ( served, 10 );
+   EXPECT_THAT( out, HasSubstr( "Completed loading 10 models:\n just finished on GPU (ready): 1\n "
+                                "duplicates_waiting_first_MDS 9\n duplicates_long_after_first_MDS_was_completed 0\n" ) );
+   const ModelDataShared* m = master( "tri.obj" );
+   ASSERT_NE( m, nullptr );
+   EXPECT_TRUE( ManagerModelMultiplicity::has_sent_ModelDataShared_to_ServerSide( m ) );
+   EXPECT_EQ( count( "tri.obj" ), 10u );
+   for( auto& x : r )
+   {
+      EXPECT_TRUE( x.resumed );
+      EXPECT_TRUE( x.copyWasSetWhenResumed ); // the copy is in place before the callback
+      EXPECT_TRUE( sharesMeshDataWith( x.copy, m ) );
+   }
+   EXPECT_EQ( ManagerModelMultiplicity::getNumQueuedRequests(), 0u );
+
+   // Copies count down; the last release destroys the master and its entry.
+   for( size_t i = 0; i < 9; ++i )
+      r[i].release();
+   EXPECT_EQ( count( "tri.obj" ), 1u );
+   r[9].release();
+   EXPECT_TRUE( ManagerModelMultiplicity::getModels().empty() );
+}
+
+TEST_F( ModelCache, KeyIsThePathWithForwardSlashesAndTheScale )
+{
+   // The worker opens the path as the first requester wrote it: here a file
+   // whose name holds a backslash, while no "sub/" folder exists.
+   writeFile( tmp.file( "sub\\tri.obj" ), TRIANGLE );
+   Requester backslash, forward, twice, flat;
+   backslash.request( "sub\\tri.obj" );
+   forward.request( "sub/tri.obj" );
+   twice.request( "sub\\tri.obj", Vector( 2, 2, 2 ) );
+   flat.request( "sub/tri.obj", Vector( 1, 1, 1 ), mstFLAT ); // shading is not part of the key
+   EXPECT_EQ( ManagerModelMultiplicity::getModels().size(), 2u );
+   EXPECT_EQ( ManagerModelMultiplicity::getNumPendingLoads(), 2u );
+   EXPECT_EQ( ManagerModelMultiplicity::getNumQueuedRequests(), 2u );
+
+   testing::internal::CaptureStdout();
+   pumpUntil( [&] { return backslash.resumed && forward.resumed && twice.resumed && flat.resumed; } );
+   testing::internal::GetCapturedStdout();
+   EXPECT_EQ( count( "sub/tri.obj" ), 3u );
+   EXPECT_EQ( count( "sub/tri.obj", Vector( 2, 2, 2 ) ), 1u );
+   EXPECT_TRUE( sharesMeshDataWith( flat.copy, master( "sub/tri.obj" ) ) );
+   EXPECT_EQ( flat.copy->getModelMeshes()[0]->getSkin().getMeshShadingType(), mstSMOOTH ); // the first request's
+   EXPECT_NE( twice.copy->getModelMeshes()[0]->getMeshDataShared(),
+              forward.copy->getModelMeshes()[0]->getMeshDataShared() );
+   // Scale (2, 2, 2) reads the file again at twice the size.
+   EXPECT_EQ( twice.copy->getBoundingBox().getlxlylz(), forward.copy->getBoundingBox().getlxlylz() * 2.0f );
+   for( auto* x : { &backslash, &forward, &twice, &flat } )
+      x->release();
+   EXPECT_TRUE( ManagerModelMultiplicity::getModels().empty() );
+}
+
+TEST_F( ModelCache, RequestForALoadedModelIsServedAtTheNextHandBack )
+{
+   Requester first, late;
+   first.request( "quad.obj" );
+   testing::internal::CaptureStdout();
+   pumpUntil( [&] { return first.resumed; } );
+   late.request( "quad.obj" );
+   std::string out = testing::internal::GetCapturedStdout();
+   EXPECT_THAT( out, HasSubstr( "You are async loading a model\n" ) );
+   EXPECT_FALSE( late.resumed );
+   EXPECT_EQ( late.copy, nullptr );
+
+   testing::internal::CaptureStdout();
+   EXPECT_EQ( ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances(), 1 );
+   out = testing::internal::GetCapturedStdout();
+   EXPECT_TRUE( late.resumed );
+   EXPECT_THAT( out, HasSubstr( "duplicates_long_after_first_MDS_was_completed 1\n" ) );
+   EXPECT_THAT( out, HasSubstr( "Async -> Converged: ID count of quad.obj is 2\n" ) );
+
+   // Nothing ready and nothing queued: 0 and no output.
+   testing::internal::CaptureStdout();
+   EXPECT_EQ( ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances(), 0 );
+   EXPECT_EQ( testing::internal::GetCapturedStdout(), "" );
+   first.release();
+   late.release();
+}
+
+TEST_F( ModelCache, SynchronousRequestWaitsForAPendingLoad )
+{
+   Requester async;
+   async.request( "quad.obj" );
+   ModelDataShared* sync = nullptr;
+   testing::internal::CaptureStdout();
+   ManagerModelMultiplicity::loadModelDataShared( &sync, "quad.obj", Vector( 1, 1, 1 ), mstSMOOTH );
+   ASSERT_NE( sync, nullptr );
+   EXPECT_TRUE( sharesMeshDataWith( sync, master( "quad.obj" ) ) );
+   EXPECT_EQ( ManagerModelMultiplicity::getNumPendingLoads(), 0u );
+   // The asynchronous requester is served on the main-loop hand-back, not inside the synchronous call.
+   EXPECT_FALSE( async.resumed );
+   EXPECT_EQ( ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances(), 1 );
+   testing::internal::GetCapturedStdout();
+   EXPECT_TRUE( async.resumed );
+   EXPECT_EQ( count( "quad.obj" ), 2u );
+
+   // A synchronous request for a new key reads at once.
+   ModelDataShared* direct = nullptr;
+   testing::internal::CaptureStdout();
+   ManagerModelMultiplicity::loadModelDataShared( &direct, "tri.obj", Vector( 1, 1, 1 ), mstSMOOTH );
+   EXPECT_THAT( testing::internal::GetCapturedStdout(), HasSubstr( "ID count of tri.obj is 1\n" ) );
+   ASSERT_NE( direct, nullptr );
+   delete direct;
+   delete sync;
+   async.release();
+   EXPECT_TRUE( ManagerModelMultiplicity::getModels().empty() );
+}
+
+TEST_F( ModelCache, CallbacksMayRequestModelsWhileRequestsAreServed )
+{
+   // Every callback requests more: the same model (which is being served)
+   // and another one. Requests made from callbacks are served later.
+   std::vector< std::unique_ptr< Requester > > all;
+   std::function< void( const std::string&, int ) > request = [&]( const std::string& path, int depth ) {
+      all.push_back( std::make_unique< Requester >() );
+      Requester* r = all.back().get();
+      ManagerModelMultiplicity::loadModelDataSharedAsync( &r->copy, path, Vector( 1, 1, 1 ), mstSMOOTH,
+                                                          [r, depth, &request] {
+                                                             r->resumed = true;
+                                                             if( depth < 2 )
+                                                             {
+                                                                request( "tri.obj", depth + 1 );
+                                                                request( "quad.obj", depth + 1 );
+                                                             }
+                                                          } );
+   };
+   for( int i = 0; i < 3; ++i )
+      request( "tri.obj", 0 );
+   testing::internal::CaptureStdout();
+   // 3 + 6 + 12 requests in all.
+   pumpUntil( [&] {
+      if( all.size() < 21 )
+         return false;
+      for( const auto& r : all )
+         if( !r->resumed )
+            return false;
+      return true;
+   } );
+   testing::internal::GetCapturedStdout();
+   ASSERT_EQ( all.size(), 21u );
+   for( const auto& r : all )
+      EXPECT_TRUE( r->resumed && r->copy );
+   EXPECT_EQ( count( "tri.obj" ) + count( "quad.obj" ), 21u );
+   for( auto& r : all )
+      r->release();
+   EXPECT_TRUE( ManagerModelMultiplicity::getModels().empty() );
+}
+
+TEST_F( ModelCache, ACallbackThatAlwaysRequestsAgainDoesNotHoldUpTheFrame )
+{
+   std::vector< std::unique_ptr< Requester > > all;
+   std::function< void() > request = [&] {
+      all.push_back( std::make_unique< Requester >() );
+      Requester* r = all.back().get();
+      ManagerModelMultiplicity::loadModelDataSharedAsync( &r->copy, "tri.obj", Vector( 1, 1, 1 ), mstSMOOTH,
+                                                          [r, &request] {
+                                                             r->resumed = true;
+                                                             request();
+                                                          } );
+   };
+   request();
+   testing::internal::CaptureStdout();
+   pumpUntil( [&] { return all.size() >= 2; } );
+   // Each hand-back call serves what was queued before it and returns.
+   const size_t before = all.size();
+   for( int frame = 0; frame < 5; ++frame )
+      EXPECT_EQ( ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances(), 1 );
+   testing::internal::GetCapturedStdout();
+   EXPECT_EQ( all.size(), before + 5 );
+   EXPECT_FALSE( all.back()->resumed );
+   for( auto& r : all )
+      r->release();
+}
+
+TEST_F( ModelCache, ShutdownLetsPendingLoadsFinishAndDiscardsThem )
+{
+   std::string big;
+   for( int i = 0; i < 20000; ++i )
+      big += "v " + std::to_string( i ) + " 0 " + std::to_string( i % 3 ) + "\n";
+   for( int i = 1; i + 2 <= 20000; i += 3 )
+      big += "f " + std::to_string( i ) + " " + std::to_string( i + 1 ) + " " + std::to_string( i + 2 ) + "\n";
+   writeFile( tmp.file( "big.obj" ), big );
+   Requester loaded, pending;
+   loaded.request( "tri.obj" );
+   testing::internal::CaptureStdout();
+   pumpUntil( [&] { return loaded.resumed; } );
+   loaded.release();
+   ModelDataShared* kept = nullptr;
+   ManagerModelMultiplicity::loadModelDataShared( &kept, "quad.obj", Vector( 1, 1, 1 ), mstSMOOTH );
+   delete kept;
+   ManagerModelMultiplicity::loadModelDataShared( &kept, "quad.obj", Vector( 1, 1, 1 ), mstSMOOTH );
+   pending.request( "big.obj" );
+   ManagerModelMultiplicity::shutdown();
+   const std::string out = testing::internal::GetCapturedStdout();
+   EXPECT_THAT( out, HasSubstr( "WARNING: User exited *BEFORE* all async model loading was done." ) );
+   EXPECT_EQ( ManagerModelMultiplicity::getNumPendingLoads(), 0u );
+   EXPECT_TRUE( ManagerModelMultiplicity::getModels().empty() );
+   EXPECT_FALSE( pending.resumed );
+   EXPECT_EQ( pending.copy, nullptr );
+   // A copy that outlives the cache finds no entry on release.
+   delete kept;
+}
+
+TEST_F( ModelCache, ReaderChoiceFallsBackByFileEnding )
+{
+   const std::string data = NyraTest::dataDir() + "models/";
+   struct Case
+   {
+      std::string file;
+      size_t triangles; // 0: no reader loads it
+      std::vector< std::string > messages;
+   };
+   const Case cases[] = {
+      // VRML reader first; it rejects OBJ text, assimp reads it.
+      { "cube_obj_content.WRL", 1, { "Bad VRML file: ", } },
+      // assimp rejects the bad face; the OBJ reader skips it and keeps the good one.
+      { "assimp_rejects.OBJ", 1, { "ASSIMP Parse ERROR: ", "ASSIMP failed to import ", "skipped 1 face(s)" } },
+      { "colored_triangles.ply", 2, {} },
+      { "textured_quad.mtl", 0, { "ASSIMP failed to import " } },
+      { "no_such_file.obj", 0, { "ASSIMP failed to import ", "No such .OBJ as " } },
+   };
+   for( const auto& c : cases )
+   {
+      testing::internal::CaptureStdout();
+      ModelDataShared* m =
+         ManagerModelMultiplicity::getModelDataSharedFromFile( data + c.file, Vector( 1, 1, 1 ), mstSMOOTH );
+      const std::string out = testing::internal::GetCapturedStdout();
+      for( const auto& msg : c.messages )
+         EXPECT_THAT( out, HasSubstr( msg ) ) << c.file;
+      if( c.triangles == 0 )
+      {
+         EXPECT_EQ( m, nullptr ) << c.file;
+         continue;
+      }
+      ASSERT_NE( m, nullptr ) << c.file;
+      EXPECT_EQ( m->getCompositeIndexList().size(), 3 * c.triangles ) << c.file;
+      ManagerModelMultiplicity::destroyModelSharedData( m );
+   }
+}
+
+TEST( ModelCacheDeath, FailedAsynchronousLoadEndsTheProcessOnTheMainThread )
+{
+   GTEST_FLAG_SET( death_test_style, "threadsafe" );
+   NyraTest::ScopedTempDir tmp;
+   EXPECT_EXIT(
+      {
+         ::dup2( 2, 1 ); // messages go to standard output
+         ModelDataShared* copy = nullptr;
+         ManagerModelMultiplicity::loadModelDataSharedAsync( &copy, "missing.obj", Vector( 1, 1, 1 ), mstSMOOTH,
+                                                             [] {} );
+         std::this_thread::sleep_for( std::chrono::milliseconds( 500 ) );
+         std::printf( "the worker is done and the process still runs\n" );
+         std::fflush( stdout );
+         for( ;; )
+            ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances();
+      },
+      ::testing::ExitedWithCode( 1 ),
+      "No such .OBJ as missing.obj.*the worker is done and the process still runs.*"
+      "ManagerModelMultiplicity Failed to load file 'missing.obj'. Electing to crash now, bye bye..." );
+}
+
+TEST( ModelCacheDeath, FailedSynchronousLoadEndsTheProcess )
+{
+   GTEST_FLAG_SET( death_test_style, "threadsafe" );
+   NyraTest::ScopedTempDir tmp;
+   EXPECT_EXIT(
+      {
+         ::dup2( 2, 1 );
+         ModelDataShared* copy = nullptr;
+         ManagerModelMultiplicity::loadModelDataShared( &copy, "missing.obj", Vector( 1, 1, 1 ), mstSMOOTH );
+      },
+      ::testing::ExitedWithCode( 1 ), "ManagerModelMultiplicity Failed to load file 'missing.obj'..." );
+}
+
+TEST( ModelCacheManager, RenderModeAndItsTextForms )
+{
+   EXPECT_EQ( ManagerModelMultiplicity::getRenderMode(), rhmVA_VERTEX_ARRAY );
+   testing::internal::CaptureStdout();
+   ManagerModelMultiplicity::init(); // no GL context: no buffer-object entry points
+   EXPECT_EQ( testing::internal::GetCapturedStdout(),
+              "NO SUPPORT for Server-side Vertex Buffer Objects (VBOs)...\nUsing Client-side Vertex Arrays (VAs)...\n" );
+   EXPECT_EQ( ManagerModelMultiplicity::getRenderMode(), rhmVA_VERTEX_ARRAY );
+
+   const std::pair< RENDER_HW_MODE, std::string > forms[] = {
+      { rhmVA_VERTEX_ARRAY, "RENDER_HW_MODE::rhmVA_VERTEX_ARRAY" },
+      { rhmVBO_VERTEX_BUFFER_OBJECT, "RENDER_HW_MODE::rhmVBO_VERTEX_BUFFER_OBJECT" },
+      { rhmNUM_RENDER_HW_MODE, "RENDER_HW_MODE::rhmNUM_RENDER_HW_MODE" },
+      { static_cast< RENDER_HW_MODE >( 'x' ), "RENDER_HW_MODE::  ERROR type not found for x, " },
+   };
+   for( const auto& [mode, text] : forms )
+   {
+      std::ostringstream os;
+      os << mode;
+      EXPECT_EQ( os.str().substr( 0, text.size() ), text );
+   }
+
+   EXPECT_FALSE( ManagerModelMultiplicity::has_sent_ModelDataShared_to_ServerSide( nullptr ) );
+   ModelDataShared empty;
+   EXPECT_TRUE( ManagerModelMultiplicity::has_sent_ModelDataShared_to_ServerSide( &empty ) );
+   ManagerModelMultiplicity::destroyModelSharedData( nullptr );
+   ManagerModelMultiplicity::unRegisterOneModelDataSharedInstance( ModelDataSharedID( "never.obj", Vector() ) );
+}
