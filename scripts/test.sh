@@ -11,6 +11,9 @@ JOBS=$(nproc)
 
 scripts/install-deps.sh
 
+# ccache: paths relative to the checkout, so a warm cache serves any clone on this machine.
+export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=true
+
 export SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$ROOT/.ci/lsan.supp:print_suppressions=0"
