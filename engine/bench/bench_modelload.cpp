@@ -138,35 +138,24 @@ void EngineOBJText( benchmark::State& state )
    }
 }
 
-void EngineOBJReader( benchmark::State& state )
+// One reader's parse() of the file; the model is destroyed outside the timing.
+template< typename Reader >
+void ReaderLoad( benchmark::State& state )
 {
    const std::string& path = objPath();
    for( auto _ : state )
    {
-      ModelParserOBJ reader( path, Vector( 1, 1, 1 ), mstSMOOTH );
+      Reader reader( path, Vector( 1, 1, 1 ), mstSMOOTH );
       ModelDataShared* m = reader.parse();
       if( !m )
-         state.SkipWithError( "OBJ reader failed" );
+         state.SkipWithError( "the reader failed" );
       state.PauseTiming();
       ManagerModelMultiplicity::destroyModelSharedData( m );
       state.ResumeTiming();
    }
 }
-
-void EngineAssimpBridge( benchmark::State& state )
-{
-   const std::string& path = objPath();
-   for( auto _ : state )
-   {
-      ModelParserAssimp reader( path, Vector( 1, 1, 1 ), mstSMOOTH );
-      ModelDataShared* m = reader.parse();
-      if( !m )
-         state.SkipWithError( "assimp bridge failed" );
-      state.PauseTiming();
-      ManagerModelMultiplicity::destroyModelSharedData( m );
-      state.ResumeTiming();
-   }
-}
+void EngineOBJReader( benchmark::State& state ) { ReaderLoad< ModelParserOBJ >( state ); }
+void EngineAssimpBridge( benchmark::State& state ) { ReaderLoad< ModelParserAssimp >( state ); }
 
 void ModelCacheLoad( benchmark::State& state )
 {
