@@ -423,7 +423,7 @@ TEST( MGL, NewModelHasAUnitBoxNoSkinsAndIsAlwaysInView )
    EXPECT_EQ( null->getBoundingBox().getMax(), Vector( 1, 2, 3 ) );
    std::unique_ptr< MGLBoundingShell > shell( MGLBoundingShell::New( nullptr, Vector( 2, 2, 2 ) ) );
    EXPECT_EQ( shell->getBoundingBox().getlxlylz(), Vector( 2, 2, 2 ) );
-   EXPECT_EQ( ListMGL::New( nullptr, {}, { 0, 1, 2, 0, 1, 2, 0 } )->getFaceCount(), 2u );
+   EXPECT_EQ( std::unique_ptr< ListMGL >( ListMGL::New( nullptr, {}, { 0, 1, 2, 0, 1, 2, 0 } ) )->getFaceCount(), 2u );
 }
 
 TEST( MGL, SkinCyclingIgnoresTheMeshIndex )
