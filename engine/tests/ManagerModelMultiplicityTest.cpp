@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "ManagerModelMultiplicity.h"
+#include "Model.h"
 #include "ModelDataShared.h"
 #include "ModelMesh.h"
 #include "NyraTestUtil.h"
+#include "WO.h"
 
 using namespace Nyra;
 using ::testing::HasSubstr;
@@ -357,6 +359,102 @@ TEST_F( ModelCache, ReaderChoiceFallsBackByFileEnding )
       ASSERT_NE( m, nullptr ) << c.file;
       EXPECT_EQ( m->getCompositeIndexList().size(), 3 * c.triangles ) << c.file;
       ManagerModelMultiplicity::destroyModelSharedData( m );
+   }
+}
+
+// ---- Models deleted while their data loads ----------------------------------------------
+
+namespace
+{
+// A file-model object whose queued task records that it ran.
+WO* loadingWO( const std::string& path, bool* taskRan )
+{
+   WO* wo = WO::New( path, Vector( 1, 1, 1 ), mstSMOOTH );
+   wo->upon_async_model_loaded( [taskRan] { *taskRan = true; } );
+   return wo;
+}
+} // namespace
+
+TEST_F( ModelCache, ObjectDeletedWhileItsFileLoadsGetsNothingAndTheMasterIsReleased )
+{
+   bool ran = false;
+   delete loadingWO( "tri.obj", &ran ); // the worker may still run, or be done
+   testing::internal::CaptureStdout();
+   EXPECT_EQ( pumpUntil( [] { return ManagerModelMultiplicity::getNumPendingLoads() == 0; } ), 0 );
+   testing::internal::GetCapturedStdout();
+   EXPECT_FALSE( ran );
+   EXPECT_TRUE( ManagerModelMultiplicity::getModels().empty() ) << "nobody holds a copy: the master is released";
+
+   // The same file loads normally afterwards.
+   bool ranAgain = false;
+   std::unique_ptr< WO > again( loadingWO( "tri.obj", &ranAgain ) );
+   testing::internal::CaptureStdout();
+   EXPECT_EQ( pumpUntil( [&] { return ranAgain; } ), 1 );
+   testing::internal::GetCapturedStdout();
+   EXPECT_NE( again->getModel()->getModelDataShared(), nullptr );
+   EXPECT_EQ( count( "tri.obj" ), 1u );
+}
+
+TEST_F( ModelCache, DeletedFirstOrQueuedRequestsLeaveTheOthersServedAndCounted )
+{
+   bool ranFirst = false, ranQueued = false, ranKept = false;
+   WO* first = loadingWO( "quad.obj", &ranFirst );
+   std::unique_ptr< WO > kept( loadingWO( "quad.obj", &ranKept ) );
+   WO* queued = loadingWO( "quad.obj", &ranQueued );
+   EXPECT_EQ( ManagerModelMultiplicity::getNumQueuedRequests(), 2u );
+   delete queued;
+   EXPECT_EQ( ManagerModelMultiplicity::getNumQueuedRequests(), 1u ) << "a queued request is dropped at once";
+   delete first;
+   testing::internal::CaptureStdout();
+   EXPECT_EQ( pumpUntil( [&] { return ranKept; } ), 1 );
+   testing::internal::GetCapturedStdout();
+   EXPECT_FALSE( ranFirst );
+   EXPECT_FALSE( ranQueued );
+   EXPECT_EQ( count( "quad.obj" ), 1u );
+   kept.reset();
+   EXPECT_TRUE( ManagerModelMultiplicity::getModels().empty() );
+}
+
+TEST_F( ModelCache, SynchronousRequestAfterAWithdrawnLoadServesOnlyItself )
+{
+   std::unique_ptr< Model > gone( Model::New( nullptr, "tri.obj", Vector( 1, 1, 1 ), mstSMOOTH ) );
+   gone.reset();
+   ModelDataShared* sync = nullptr;
+   testing::internal::CaptureStdout();
+   ManagerModelMultiplicity::loadModelDataShared( &sync, "tri.obj", Vector( 1, 1, 1 ), mstSMOOTH );
+   EXPECT_EQ( ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances(), 0 );
+   testing::internal::GetCapturedStdout();
+   ASSERT_NE( sync, nullptr );
+   EXPECT_EQ( count( "tri.obj" ), 1u );
+   EXPECT_EQ( ManagerModelMultiplicity::getNumQueuedRequests(), 0u );
+   delete sync;
+   EXPECT_TRUE( ManagerModelMultiplicity::getModels().empty() );
+}
+
+TEST_F( ModelCache, ATaskMayDeleteAnotherObjectThatIsStillLoading )
+{
+   // Whether the other object's load is still running, finished, or already
+   // handed back when the task runs, deleting it is safe.
+   for( int round = 0; round < 5; ++round )
+   {
+      bool ranA = false, ranB = false;
+      std::unique_ptr< WO > a( loadingWO( "tri.obj", &ranA ) );
+      WO* b = loadingWO( "quad.obj", &ranB );
+      a->upon_async_model_loaded( [&b] {
+         delete b;
+         b = nullptr;
+      } );
+      testing::internal::CaptureStdout();
+      pumpUntil( [&] {
+         return ranA && ManagerModelMultiplicity::getNumPendingLoads() == 0 &&
+                ManagerModelMultiplicity::getNumQueuedRequests() == 0;
+      } );
+      testing::internal::GetCapturedStdout();
+      EXPECT_EQ( b, nullptr );
+      EXPECT_EQ( count( "tri.obj" ), 1u );
+      EXPECT_EQ( count( "quad.obj" ), 0u );
+      a.reset();
+      EXPECT_TRUE( ManagerModelMultiplicity::getModels().empty() ) << "round " << round;
    }
 }
 

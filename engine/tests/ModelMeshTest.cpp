@@ -70,10 +70,10 @@ TEST( ModelMesh, BoxEnclosesTheGeneratorsVerticesAndGivesTheOffsetFromTheModel )
    EXPECT_THAT( testing::internal::GetCapturedStdout(),
                 HasSubstr( "ERROR: ModelMesh::setParentModel( Model* parentModel ) has NOT been\n" ) );
 
-   Model model;
-   model.setPosition( Vector( 1, 1, 1 ) );
-   model.setDisplayMatrix( Mat4::rotateIdentityMat( Vector( 0, 0, 1 ), PI / 2 ) );
-   m.setParentModel( &model );
+   std::unique_ptr< Model > model( Model::New( nullptr ) );
+   model->setPosition( Vector( 1, 1, 1 ) );
+   model->setDisplayMatrix( Mat4::rotateIdentityMat( Vector( 0, 0, 1 ), PI / 2 ) );
+   m.setParentModel( model.get() );
    EXPECT_EQ( m.getOriginalOffsetFromParentModel(), Vector( -1, 0, 0.5f ) );
    // Turned a quarter about Z: (-1, 0) becomes (0, -1).
    EXPECT_EQ( m.getCurrentOffsetFromParentModel(), Vector( 0, -1, 0.5f ) );
@@ -92,8 +92,8 @@ TEST( ModelMesh, CopySharesMeshDataButNotTheParentOrTheLODs )
    m.isRenderingBBox( true );
    ModelMeshLOD lod;
    m.addLOD( &lod );
-   Model model;
-   m.setParentModel( &model );
+   std::unique_ptr< Model > model( Model::New( nullptr ) );
+   m.setParentModel( model.get() );
 
    ModelMesh copy( m );
    EXPECT_EQ( copy.getMeshDataShared(), data.get() );

@@ -1,4 +1,5 @@
 #include "Camera.h"
+#include "MGLBoundingShell.h"
 #include "NyraUtil_matrix.h"
 
 namespace Nyra
@@ -7,6 +8,36 @@ namespace Nyra
 Camera::Camera( GLView* glView, HandlerMouseState* mouseHandler ) : glView( glView ), mouseHandler( mouseHandler )
 {
    nyraGluOrtho2DNoGLStateModification( 0, 1, 0, 1, -1, 1, orthographicProjMat.getPtr() );
+   setModel( MGLBoundingShell::New( this, Vector( 1, 1, 1 ) ) );
+}
+
+Vector Camera::getLookDirection() const
+{
+   return model->getLookDirection();
+}
+
+Vector Camera::getNormalDirection() const
+{
+   return model->getNormalDirection();
+}
+
+void Camera::render( const Camera& cam )
+{
+   if( model->renderBBox )
+      model->render( cam );
+}
+
+void Camera::renderSelection( const Camera& cam )
+{
+   if( !model->renderBBox )
+      return;
+   GLubyte red = 0, green = 0, blue = 0;
+   convertIDtoUniqueColor( red, green, blue );
+   model->renderSelection( cam, red, green, blue );
+}
+
+void Camera::onPhysicsEngineTick()
+{
 }
 
 void Camera::setCameraProjectionType( const PROJ_MATRIX_PROJ_TYPE& type )

@@ -11,7 +11,9 @@ class HandlerMouseState;
 
 // Base of every camera, a world object with a view matrix and a perspective
 // and an orthographic projection, one of which is current. Concrete cameras
-// decide in update() where they are and where they look.
+// decide in update() where they are and where they look. Its model is a
+// 1 x 1 x 1 bounding shell, which holds the camera's pose and is drawn only
+// when its box flag is on.
 class Camera : public WO
 {
 public:
@@ -25,6 +27,16 @@ public:
    Camera( const Camera& ) = delete;
    Camera& operator=( const Camera& ) = delete;
    ~Camera() override = default;
+
+   /// The model's look (X) and normal (Z) directions.
+   Vector getLookDirection() const override;
+   Vector getNormalDirection() const override;
+   /// The model, only while its box flag is on.
+   void render( const Camera& cam ) override;
+   /// The model in the camera's pick colour, only while its box flag is on.
+   void renderSelection( const Camera& cam ) override;
+   /// Cameras take no part in the physics step.
+   void onPhysicsEngineTick() override;
 
    virtual void update() = 0;
 

@@ -176,10 +176,11 @@ bool ManagerModelMultiplicity::has_sent_ModelDataShared_to_ServerSide( const Mod
 }
 
 void ManagerModelMultiplicity::async_sendModelDataSharedServerSide( std::future< AsyncLoadHandBack >&& fut,
-                                                                    const ModelDataSharedID& id )
+                                                                    const ModelDataSharedID& id,
+                                                                    ModelDataShared** requester )
 {
    std::lock_guard< std::mutex > lock( parsed_MDS_ready_to_send_to_GPU_via_func_MUTEX );
-   parsed_MDS_ready_to_send_to_GPU_via_func.push_back( PendingLoad{ id, std::move( fut ) } );
+   parsed_MDS_ready_to_send_to_GPU_via_func.push_back( PendingLoad{ id, std::move( fut ), requester, false } );
 }
 
 ManagerModelMultiplicity::ReadResult ManagerModelMultiplicity::readModelFile( const std::string& modelFileName,
@@ -303,7 +304,7 @@ void ManagerModelMultiplicity::loadModelDataSharedAsync( ModelDataShared** model
                                                           std::move( resume_func ) ) );
          fut = done.get_future();
       }
-      async_sendModelDataSharedServerSide( std::move( fut ), entry->first );
+      async_sendModelDataSharedServerSide( std::move( fut ), entry->first, modelData );
       return;
    }
    fmt::print( "{:s}: You are async loading a model\n", NYRA_FILE_LINE_STR );
@@ -406,6 +407,14 @@ int ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances()
       PendingLoad load = std::move( readyLoads.front() );
       readyLoads.erase( readyLoads.begin() );
       AsyncLoadHandBack handBack = load.future.get();
+      if( load.requesterWithdrawn )
+      {
+         // Cached for the queued requests of the key, if any; nobody else gets a copy.
+         handBack.installMaster();
+         withFirst += complete_construction_of_duplicate_MDS_now_that_async_MDS_has_loaded( load.id );
+         releaseIfUnused( load.id );
+         continue;
+      }
       const ModelDataSharedID id = handBack();
       ++ready;
       withFirst += complete_construction_of_duplicate_MDS_now_that_async_MDS_has_loaded( id );
@@ -419,7 +428,8 @@ int ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances()
    return total;
 }
 
-bool ManagerModelMultiplicity::takePendingLoad( const ModelDataSharedID& id, AsyncLoadHandBack& out )
+bool ManagerModelMultiplicity::takePendingLoad( const ModelDataSharedID& id, AsyncLoadHandBack& out,
+                                                bool& withdrawn )
 {
    PendingLoad load;
    auto takeFrom = [&]( std::vector< PendingLoad >& list ) {
@@ -437,8 +447,45 @@ bool ManagerModelMultiplicity::takePendingLoad( const ModelDataSharedID& id, Asy
       found = takeFrom( parsed_MDS_ready_to_send_to_GPU_via_func );
    }
    if( found )
+   {
       out = load.future.get();
+      withdrawn = load.requesterWithdrawn;
+   }
    return found;
+}
+
+void ManagerModelMultiplicity::withdrawAsyncRequest( ModelDataShared** modelData )
+{
+   for( auto it = duplicate_MDS_queued.begin(); it != duplicate_MDS_queued.end(); ++it )
+      if( it->second.modelData == modelData )
+      {
+         duplicate_MDS_queued.erase( it );
+         return;
+      }
+   auto mark = [&]( std::vector< PendingLoad >& list ) {
+      for( PendingLoad& p : list )
+         if( p.requester == modelData && !p.requesterWithdrawn )
+         {
+            p.requesterWithdrawn = true;
+            return true;
+         }
+      return false;
+   };
+   if( mark( readyLoads ) )
+      return;
+   std::lock_guard< std::mutex > lock( parsed_MDS_ready_to_send_to_GPU_via_func_MUTEX );
+   mark( parsed_MDS_ready_to_send_to_GPU_via_func );
+}
+
+void ManagerModelMultiplicity::releaseIfUnused( const ModelDataSharedID& id )
+{
+   const auto entry = models.find( id );
+   if( entry == models.end() || !entry->second || entry->first.getInstanceCount() != 0 ||
+       duplicate_MDS_queued.count( id ) != 0 )
+      return;
+   ModelDataShared* master = entry->second;
+   models.erase( entry );
+   destroyModelSharedData( master );
 }
 
 void ManagerModelMultiplicity::loadModelDataShared( ModelDataShared** modelData, const std::string& modelFileName,
@@ -463,11 +510,13 @@ void ManagerModelMultiplicity::loadModelDataShared( ModelDataShared** modelData,
       // An asynchronous load of this key is pending: wait for it, install its
       // master, and let its requester be served at the next hand-back call.
       AsyncLoadHandBack handBack;
-      if( takePendingLoad( entry->first, handBack ) )
+      bool withdrawn = false;
+      if( takePendingLoad( entry->first, handBack, withdrawn ) )
       {
          handBack.installMaster();
-         duplicate_MDS_queued.emplace( entry->first,
-                                       Waiter{ handBack.modelData, std::move( handBack.resume ), nextWaiterSequence++ } );
+         if( !withdrawn )
+            duplicate_MDS_queued.emplace( entry->first, Waiter{ handBack.modelData, std::move( handBack.resume ),
+                                                                nextWaiterSequence++ } );
       }
       if( !entry->second )
       {

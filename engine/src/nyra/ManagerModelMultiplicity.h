@@ -93,6 +93,12 @@ public:
                                     const MESH_SHADING_TYPE& shadingType );
    /// Main-loop hand-back, once per frame: the number of copies handed out.
    static int loadPendingAsyncModelDataSharedInstances();
+   /// Takes back the asynchronous request whose copy was to go into
+   /// *modelData (its requester is going away): a queued request is dropped;
+   /// a load still running for it finishes into the cache but hands it no
+   /// copy and runs no callback, and a master nobody else asked for is then
+   /// released. Nothing happens when no such request is pending.
+   static void withdrawAsyncRequest( ModelDataShared** modelData );
 
    /// Called by the ModelDataShared destructor: one copy fewer; at zero the
    /// master and its per-mesh data are destroyed.
@@ -105,7 +111,8 @@ public:
    static bool has_sent_ModelDataShared_to_ServerSide( const ModelDataShared* mds );
    /// Appends a worker's future to the pending list.
    static void async_sendModelDataSharedServerSide( std::future< AsyncLoadHandBack >&& fut,
-                                                    const ModelDataSharedID& id );
+                                                    const ModelDataSharedID& id,
+                                                    ModelDataShared** requester = nullptr );
 
    /// Runs the readers by the file's ending (".wrl": VRML, then assimp;
    /// others: assimp, then the OBJ reader for ".obj"); main-thread tasks the
@@ -142,6 +149,8 @@ private:
    {
       ModelDataSharedID id;
       std::future< AsyncLoadHandBack > future;
+      ModelDataShared** requester = nullptr; ///< the first request's out-pointer
+      bool requesterWithdrawn = false;       ///< that request was taken back
    };
    /// What a reader returned, with the main-thread work it left.
    struct ReadResult
@@ -153,8 +162,11 @@ private:
    static ReadResult readModelFile( const std::string& modelFileName, const Vector& scale,
                                     const MESH_SHADING_TYPE& shadingType );
    static void runWaiter( const ModelDataSharedID& id, Waiter& w );
-   /// Takes the load of id out of the pending and ready lists and waits for it.
-   static bool takePendingLoad( const ModelDataSharedID& id, AsyncLoadHandBack& out );
+   /// Takes the load of id out of the pending and ready lists and waits for
+   /// it; withdrawn tells whether its first request was taken back.
+   static bool takePendingLoad( const ModelDataSharedID& id, AsyncLoadHandBack& out, bool& withdrawn );
+   /// Destroys the master of id when no copy and no queued request need it.
+   static void releaseIfUnused( const ModelDataSharedID& id );
    static void waitForAllPendingLoads( bool discard );
    [[noreturn]] static void endProcess();
 

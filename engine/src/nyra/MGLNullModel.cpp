@@ -1,0 +1,21 @@
+#include "MGLNullModel.h"
+
+namespace Nyra
+{
+
+MGLNullModel* MGLNullModel::New( WO* parentWO )
+{
+   MGLNullModel* m = new MGLNullModel( parentWO );
+   m->onCreate();
+   return m;
+}
+
+void MGLNullModel::render( const Camera& )
+{
+}
+
+void MGLNullModel::onCreate()
+{
+}
+
+} // namespace Nyra

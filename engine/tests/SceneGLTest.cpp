@@ -1,0 +1,337 @@
+// World objects and models on real contexts (core and compatibility): file
+// models through the model cache, Model::render's blending, depth-write and
+// matrix-stack steps read back from GL, the world axes, and the pick paths of
+// the code-built models.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "Axes.h"
+#include "IndexedGeometryAxes.h"
+#include "MGLBoundingShell.h"
+#include "ManagerModelMultiplicity.h"
+#include "ManagerOpenGLState.h"
+#include "ManagerShader.h"
+#include "ManagerTex.h"
+#include "Model.h"
+#include "ModelDataShared.h"
+#include "ModelLODPolicy.h"
+#include "ModelMesh.h"
+#include "NyraGLTestUtil.h"
+#include "NyraShaderTestUtil.h"
+#include "NyraTestUtil.h"
+#include "NyraUtil_matrix.h"
+#include "SceneTestUtil.h"
+#include "WO.h"
+
+using namespace Nyra;
+using NyraTest::GLContextKind;
+using ::testing::HasSubstr;
+
+namespace
+{
+
+using Rgba = std::array< int, 4 >;
+
+Rgba pixel( int x, int y )
+{
+   GLubyte p[4] = {};
+   glReadBuffer( GL_BACK );
+   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
+   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
+   return { p[0], p[1], p[2], p[3] };
+}
+
+// The strongest value of a channel within 3 pixels of (x, y), with the other two channels' sum there.
+std::pair< int, int > channelNear( int x, int y, int channel )
+{
+   std::pair< int, int > best{ 0, 0 };
+   for( int dy = -3; dy <= 3; ++dy )
+      for( int dx = -3; dx <= 3; ++dx )
+      {
+         const Rgba p = pixel( x + dx, y + dy );
+         if( p[channel] > best.first )
+            best = { p[channel], p[( channel + 1 ) % 3] + p[( channel + 2 ) % 3] };
+      }
+   return best;
+}
+
+Mat4 readMatrix( GLenum which )
+{
+   Mat4 m;
+   glGetFloatv( which, m.getPtr() );
+   return m;
+}
+
+// Records the GL state it finds while the model hands its drawing over.
+class ProbePolicy : public ModelLODPolicy
+{
+public:
+   void renderWithLOD( std::set< ModelMesh* >&, const Mat4&, const Mat4&, const Camera& ) override
+   {
+      ++calls;
+      blend = glIsEnabled( GL_BLEND ) == GL_TRUE;
+      GLboolean mask = GL_FALSE;
+      glGetBooleanv( GL_DEPTH_WRITEMASK, &mask );
+      depthWrites = mask == GL_TRUE;
+      if( ManagerOpenGLState::isGLContextProfileCompatibility() )
+         modelView = readMatrix( GL_MODELVIEW_MATRIX );
+   }
+   int calls = 0;
+   bool blend = false, depthWrites = false;
+   Mat4 modelView;
+};
+
+class SceneGL : public ::testing::TestWithParam< GLContextKind >
+{
+protected:
+   void SetUp() override
+   {
+      // Camera 5 units in front of the origin looking down -Z; an orthographic
+      // view of 4 x 4 units over the 320 x 240 window.
+      nyraGluOrtho2DNoGLStateModification( -2, 2, -2, 2, 0.1f, 100, proj );
+      Mat4 view;
+      view.setPosition( Vector( 0, 0, -5 ) );
+      cam.setCameraProjectionMatrix( proj );
+      cam.setCameraViewMatrix( view.getPtr() );
+   }
+
+   static void startManagers()
+   {
+      ManagerShader::init();
+      ManagerTex::init();
+      ManagerModelMultiplicity::init();
+   }
+
+   // Fixed-function matrices on compatibility contexts, the camera block and
+   // one white light from the eye on 3.2+.
+   void prepareState()
+   {
+      glViewport( 0, 0, 320, 240 );
+      glDisable( GL_DEPTH_TEST );
+      glDisable( GL_CULL_FACE );
+      glClearColor( 0, 0, 0, 1 );
+      glClear( GL_COLOR_BUFFER_BIT );
+      if( ManagerOpenGLState::isGLContextProfileCompatibility() )
+      {
+         glMatrixMode( GL_PROJECTION );
+         glLoadMatrixf( proj );
+         glMatrixMode( GL_MODELVIEW );
+         glLoadMatrixf( cam.getCameraViewMatrix().getPtr() );
+         glDisable( GL_LIGHTING );
+      }
+      if( !ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
+         return;
+      float camera[52] = {};
+      std::memcpy( camera, cam.getCameraViewMatrix().getPtr(), 64 );
+      std::memcpy( camera + 16, proj, 64 );
+      float light[72] = {};
+      light[2] = 1;
+      light[32] = light[33] = light[34] = light[35] = 1;
+      int numLights = 1;
+      std::memcpy( light + 68, &numLights, 4 );
+      glGenBuffers( 2, blocks );
+      glBindBuffer( GL_UNIFORM_BUFFER, blocks[0] );
+      glBufferData( GL_UNIFORM_BUFFER, sizeof( camera ), camera, GL_STATIC_DRAW );
+      glBindBuffer( GL_UNIFORM_BUFFER, blocks[1] );
+      glBufferData( GL_UNIFORM_BUFFER, sizeof( light ), light, GL_STATIC_DRAW );
+      glBindBuffer( GL_UNIFORM_BUFFER, 0 );
+      glBindBufferBase( GL_UNIFORM_BUFFER, ManagerShader::getUniformBlockBindingCameraTransforms(), blocks[0] );
+      glBindBufferBase( GL_UNIFORM_BUFFER, ManagerShader::getUniformBlockBindingLightInfo(), blocks[1] );
+   }
+
+   void TearDown() override
+   {
+      if( blocks[0] != 0 && glDeleteBuffers )
+         glDeleteBuffers( 2, blocks );
+   }
+
+   NyraTest::FixedCamera cam;
+   float proj[16] = {};
+   GLuint blocks[2] = { 0, 0 };
+};
+
+INSTANTIATE_TEST_SUITE_P( Contexts, SceneGL,
+                          ::testing::Values( GLContextKind::Core33, GLContextKind::Compatibility33,
+                                             GLContextKind::Compatibility21 ),
+                          []( const auto& info ) { return std::string( NyraTest::toString( info.param ) ); } );
+
+} // namespace
+
+TEST_P( SceneGL, FileModelsArriveThroughTheCacheEachWithItsOwnCopyOnce )
+{
+   NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { NyraTest::sharedMediaArg() } );
+   NyraTest::ShaderCacheScope shaderCache;
+   NyraTest::ScopedTempDir tmp;
+   std::ofstream( tmp.file( "quad.obj" ) ) << "v -1 0 1\nv 1 0 1\nv 1 0 -1\nv -1 0 -1\nvn 0 1 0\nf 1//1 2//1 3//1 4//1\n";
+   startManagers();
+   prepareState();
+   {
+      testing::internal::CaptureStdout();
+      std::unique_ptr< WO > a( WO::New( "quad.obj", Vector( 1, 1, 1 ), mstFLAT ) );
+      std::unique_ptr< WO > b( WO::New( "quad.obj", Vector( 1, 1, 1 ), mstFLAT ) );
+      int ranA = 0, ranB = 0;
+      a->upon_async_model_loaded( [&] { ++ranA; } );
+      b->upon_async_model_loaded( [&] { ++ranB; } );
+      EXPECT_EQ( a->getModel()->getModelDataShared(), nullptr ) << "never inside New";
+      a->setPosition( Vector( 0.5f, 0, 0 ) ); // in force once the data is there
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 20 );
+      while( ( ranA == 0 || ranB == 0 ) && std::chrono::steady_clock::now() < end )
+      {
+         ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances();
+         std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+      }
+      for( int frame = 0; frame < 3; ++frame )
+         ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances();
+      const std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_THAT( out, HasSubstr( "You are async loading a model\n" ) ) << "the second request waits for the first";
+      EXPECT_EQ( ranA, 1 );
+      EXPECT_EQ( ranB, 1 );
+      ModelDataShared* da = a->getModel()->getModelDataShared();
+      ModelDataShared* db = b->getModel()->getModelDataShared();
+      ASSERT_NE( da, nullptr );
+      ASSERT_NE( db, nullptr );
+      EXPECT_NE( da, db ) << "each object has its own copy";
+      ASSERT_EQ( da->getModelMeshes().size(), 1u );
+      EXPECT_EQ( da->getModelMeshes()[0]->getParentModel(), a->getModel() );
+      EXPECT_EQ( db->getModelMeshes()[0]->getParentModel(), b->getModel() );
+      EXPECT_EQ( da->getModelMeshes()[0]->getMeshDataShared(), db->getModelMeshes()[0]->getMeshDataShared() );
+      EXPECT_EQ( ManagerModelMultiplicity::getModels().begin()->first.getInstanceCount(), 2u );
+      EXPECT_EQ( a->getModel()->getFileName(), "quad.obj" );
+      EXPECT_EQ( a->getFaceCountIncludingChildren(), 2u );
+      EXPECT_EQ( a->getPosition(), Vector( 0.5f, 0, 0 ) );
+
+      EXPECT_EQ( da->getBoundingBox().getlxlylz(), Vector( 2, 2, 0 ) ) << "the reader turns the file's Y-up frame to Z-up";
+      // Drawn at x = 0.5: covers the window's middle, not its left edge.
+      testing::internal::CaptureStdout();
+      a->render( cam );
+      testing::internal::GetCapturedStdout();
+      EXPECT_NE( pixel( 200, 120 ), ( Rgba{ 0, 0, 0, 255 } ) );
+      EXPECT_EQ( pixel( 10, 120 ), ( Rgba{ 0, 0, 0, 255 } ) );
+      EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
+
+      // Picking draws the mesh in the object's id colour.
+      GLubyte r = 0, g = 0, bl = 0;
+      a->convertIDtoUniqueColor( r, g, bl );
+      glClear( GL_COLOR_BUFFER_BIT );
+      a->renderSelection( cam );
+      EXPECT_EQ( pixel( 200, 120 ), ( Rgba{ r, g, bl, 255 } ) );
+      EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
+   }
+   ManagerModelMultiplicity::shutdown();
+}
+
+TEST_P( SceneGL, RenderSetsAndRestoresBlendingDepthWritesAndTheMatrixStack )
+{
+   NYRA_REQUIRE_GL_WINDOW( GetParam() );
+   prepareState();
+   const bool compat = ManagerOpenGLState::isGLContextProfileCompatibility();
+   struct Case
+   {
+      bool blending, depthMask, shadowMap;
+      bool blendInside, depthInside;
+      bool depthBefore, depthAfter;
+   };
+   const Case cases[] = {
+      { true, true, false, true, true, false, true },
+      { false, true, false, false, true, true, true },
+      { true, false, false, true, false, true, true },
+      { false, false, true, false, false, false, false }, // shadow map: the depth mask is left alone
+      { true, false, true, true, true, true, true },
+   };
+   std::unique_ptr< Model > m( Model::New( nullptr ) );
+   auto* probe = new ProbePolicy;
+   m->setModelLODPolicy( probe );
+   m->setPosition( Vector( 1, 2, 3 ) );
+   m->rotateAboutGlobalZ( 0.5f );
+   m->setScale( Vector( 2, 2, 2 ) );
+   for( const Case& c : cases )
+   {
+      m->isUsingBlending( c.blending );
+      m->isUsingDepthMask( c.depthMask );
+      cam.isRenderingToShadowMap( c.shadowMap );
+      glDisable( GL_BLEND );
+      glDepthMask( c.depthBefore ? GL_TRUE : GL_FALSE );
+      m->render( cam );
+      EXPECT_EQ( probe->blend, c.blendInside ) << c.blending << c.depthMask << c.shadowMap;
+      EXPECT_EQ( probe->depthWrites, c.depthInside ) << c.blending << c.depthMask << c.shadowMap;
+      EXPECT_TRUE( glIsEnabled( GL_BLEND ) ) << "blending is on afterwards";
+      GLboolean mask = GL_FALSE;
+      glGetBooleanv( GL_DEPTH_WRITEMASK, &mask );
+      EXPECT_EQ( mask == GL_TRUE, c.depthAfter ) << c.blending << c.depthMask << c.shadowMap;
+      if( compat )
+      {
+         EXPECT_TRUE( probe->modelView.isEqual( cam.getCameraViewMatrix() * m->getModelMatrix(), 1e-5f ) );
+         EXPECT_EQ( readMatrix( GL_MODELVIEW_MATRIX ), cam.getCameraViewMatrix() ) << "the stack is popped";
+         GLint mode = 0;
+         glGetIntegerv( GL_MATRIX_MODE, &mode );
+         EXPECT_EQ( mode, GL_MODELVIEW );
+      }
+   }
+   EXPECT_EQ( probe->calls, 5 );
+   EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
+}
+
+TEST_P( SceneGL, AxesDrawRedGreenAndBlueFromTheOrigin )
+{
+   NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { NyraTest::sharedMediaArg() } );
+   NyraTest::ShaderCacheScope shaderCache;
+   ManagerShader::init();
+   prepareState();
+   Axes::axes = IndexedGeometryAxes::New( 1.5f );
+   if( ManagerOpenGLState::isGLContextProfileCompatibility() )
+   {
+      glEnable( GL_TEXTURE_2D );
+      glEnable( GL_LIGHTING );
+   }
+   Axes::showAxes( cam );
+   // The window's centre is the origin; 80 pixels per unit.
+   const auto red = channelNear( 160 + 60, 120, 0 ), green = channelNear( 160, 120 + 60, 1 );
+   EXPECT_GT( red.first, 200 );
+   EXPECT_LT( red.second, 60 );
+   EXPECT_GT( green.first, 200 );
+   EXPECT_LT( green.second, 60 );
+   EXPECT_EQ( pixel( 100, 60 ), ( Rgba{ 0, 0, 0, 255 } ) );
+   if( ManagerOpenGLState::isGLContextProfileCompatibility() &&
+       !ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
+   {
+      EXPECT_FALSE( glIsEnabled( GL_TEXTURE_2D ) ) << "left disabled";
+      EXPECT_FALSE( glIsEnabled( GL_LIGHTING ) ) << "left disabled";
+   }
+   EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
+   delete Axes::axes;
+   Axes::axes = nullptr;
+}
+
+TEST_P( SceneGL, CodeBuiltModelsDrawAndPickWithoutGLErrors )
+{
+   NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { NyraTest::sharedMediaArg() } );
+   NyraTest::ShaderCacheScope shaderCache;
+   ManagerShader::init();
+   prepareState();
+   // A shell of side 2 about the origin: its edges at x = +-1, 80 pixels from the centre.
+   std::unique_ptr< WO > wo( WO::New() );
+   wo->setModel( MGLBoundingShell::New( wo.get(), Vector( 2, 2, 2 ) ) );
+   wo->render( cam );
+   EXPECT_NE( pixel( 160 + 80, 120 ), ( Rgba{ 0, 0, 0, 255 } ) ) << "an edge of the shell";
+   EXPECT_EQ( pixel( 160, 120 ), ( Rgba{ 0, 0, 0, 255 } ) ) << "inside the shell";
+   glClear( GL_COLOR_BUFFER_BIT );
+   wo->getModel()->setScale( Vector( 1.5f, 1.5f, 1.5f ) );
+   wo->render( cam );
+   EXPECT_NE( pixel( 160 + 120, 120 ), ( Rgba{ 0, 0, 0, 255 } ) ) << "the display scale applies when drawing";
+
+   // Picking passes: the null model, the shell and a camera draw without GL errors.
+   std::unique_ptr< WO > plain( WO::New() );
+   plain->renderSelection( cam );
+   wo->renderSelection( cam );
+   cam.getModel()->renderBBox = true;
+   cam.render( cam );
+   cam.renderSelection( cam );
+   EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Small scene fixtures shared by the world-object and model tests: per-mesh
+// data over given triangles, a code-built model over given lists, a camera
+// with fixed matrices, and a world object whose id a test chooses.
+#include <unistd.h>
+#include <memory>
+#include <vector>
+
+#include "Camera.h"
+#include "MGL.h"
+#include "ModelMeshDataShared.h"
+#include "ModelMeshRenderDataGenerator.h"
+#include "WO.h"
+
+// A death test of a statement whose message goes to standard output.
+#define NYRA_EXPECT_DEATH_STDOUT( statement, regex ) \
+   EXPECT_DEATH(                                     \
+      {                                              \
+         ::dup2( 2, 1 );                             \
+         statement;                                  \
+      },                                             \
+      regex )
+
+namespace NyraTest
+{
+
+// Per-mesh data over a generator holding the given vertices and indices.
+inline std::unique_ptr< Nyra::ModelMeshDataShared > meshData( const std::vector< Nyra::Vector >& verts,
+                                                              const std::vector< uint32_t >& idx )
+{
+   auto g = std::make_unique< Nyra::ModelMeshRenderDataGenerator >();
+   *g->getVerts() = verts;
+   *g->getIndicies() = idx;
+   return std::make_unique< Nyra::ModelMeshDataShared >( std::move( g ) );
+}
+
+inline Nyra::ModelMeshSkin namedSkin( const std::string& name )
+{
+   Nyra::ModelMeshSkin s;
+   s.setName( name );
+   return s;
+}
+
+// A code-built model over the lists a test gives it; draws nothing.
+class ListMGL : public Nyra::MGL
+{
+public:
+   static ListMGL* New( Nyra::WO* parent, std::vector< Nyra::Vector > verts = {},
+                        std::vector< unsigned int > indices = {} )
+   {
+      auto* m = new ListMGL( parent );
+      m->compositeVertexList = std::move( verts );
+      m->compositeIndexList = std::move( indices );
+      return m;
+   }
+   void render( const Nyra::Camera& ) override { ++renders; }
+   bool isInViewingFrustum( const Nyra::NyraGeometryFrustum& ) override { return inView; }
+   int renders = 0;
+   bool inView = true; ///< the frustum test's answer
+
+protected:
+   using Nyra::MGL::MGL;
+};
+
+// A plain world object whose model is a ListMGL over the given triangles.
+inline Nyra::WO* triangleWO( std::vector< Nyra::Vector > verts, std::vector< unsigned int > indices )
+{
+   Nyra::WO* wo = Nyra::WO::New();
+   wo->setModel( ListMGL::New( wo, std::move( verts ), std::move( indices ) ) );
+   return wo;
+}
+
+// A camera whose matrices the test sets; update() does nothing.
+class FixedCamera : public Nyra::Camera
+{
+public:
+   FixedCamera() : Nyra::Camera( nullptr, nullptr ) {}
+   void update() override {}
+};
+
+// A world object without model, for tests that choose its id.
+class BareWO : public Nyra::WO
+{
+public:
+   explicit BareWO( unsigned int forcedId ) { id = forcedId; }
+};
+
+} // namespace NyraTest
