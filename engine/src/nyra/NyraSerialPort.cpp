@@ -1,3 +1,9 @@
+// Asio's handler recycling uses std::atomic_thread_fence, which g++ reports
+// under -fsanitize=thread; the pragma must precede the includes to reach it.
+#if defined( __SANITIZE_THREAD__ ) && !defined( __clang__ )
+#pragma GCC diagnostic ignored "-Wtsan"
+#endif
+
 #include "NyraSerialPort.h"
 
 #include <utility> // before any Asio header (Boost 1.74 with C++20)
