@@ -1,0 +1,44 @@
+// MTi-G log reading on arbitrary bytes through a file, as fromFile reads a
+// log; every record read must be whole (its matrix normalised) and write out
+// again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "NyraLogDataMTiGSensor.h"
+
+using namespace Nyra;
+
+extern "C" int LLVMFuzzerTestOneInput( const uint8_t* data, size_t size )
+{
+   static FILE* quiet = std::freopen( "/dev/null", "w", stdout ); // notices and error lines
+   (void)quiet;
+   static const std::string path =
+      ( std::filesystem::temp_directory_path() / ( "nyra_fuzz_mtig_" + std::to_string( ::getpid() ) + ".txt" ) ).string();
+   std::ofstream( path, std::ios::binary | std::ios::trunc ).write( reinterpret_cast< const char* >( data ),
+                                                                     static_cast< std::streamsize >( size ) );
+   std::unique_ptr< std::vector< NyraLogDataMTiGSensor* > > log( NyraLogDataMTiGSensor::fromFile( path ) );
+   if( !log )
+      std::abort();
+   for( NyraLogDataMTiGSensor* d : *log )
+   {
+      if( d == nullptr || d->dcm[15] != 1.0f || d->dcm[3] != 0.0f || d->dcm[12] != 0.0f )
+         std::abort();
+      std::ostringstream os;
+      NyraLogDataMTiGSensor::toStreamOneDatum( d, os );
+      std::istringstream back( os.str() );
+      std::unique_ptr< NyraLogDataMTiGSensor > again( NyraLogDataMTiGSensor::fromStreamOneDatum( back ) );
+      if( !again || again->udpSequenceNumber != d->udpSequenceNumber || again->sdlTimeStamp != d->sdlTimeStamp )
+         std::abort();
+      delete d;
+   }
+   return 0;
+}
