@@ -1469,35 +1469,41 @@ bool DelaunayTriangle::isInCircumcircle( const Vector& v ) const
 
 namespace
 {
-// Incremental Delaunay triangulation (Bowyer-Watson) in ascending x. The hull is closed
-// by ghost triangles: a hull edge joined to a vertex at infinity, whose circumcircle is
-// the open half-plane beyond the edge (plus the edge itself), so the result covers the
-// convex hull whatever the spread of the points. Predicates run in double on the float
-// coordinates. Triangles whose circle lies wholly behind the sweep are retired lazily;
-// the active ones are found through buckets over y (circles that span many buckets, and
-// ghosts, are tested for every vertex).
-class DelaunaySweep
+// Incremental Delaunay triangulation (Bowyer-Watson). The hull is closed by ghost
+// triangles: a hull edge joined to a vertex at infinity, whose circumcircle is the open
+// half-plane beyond the edge (plus the edge itself), so the result covers the convex hull
+// however the points spread. Vertices go in along a Hilbert curve; each is located by a
+// walk from the triangles made last, and its cavity (the triangles whose circle holds it)
+// is grown across neighbours. The Delaunay triangulation of points in general position
+// is unique, so the order changes which vertex a triangle is made with, not the triangles.
+// Predicates run in double on the float coordinates.
+class DelaunayBuilder
 {
 public:
    static constexpr unsigned INF = ~0u; // the vertex at infinity
+   static constexpr unsigned NONE = ~0u;
 
-   explicit DelaunaySweep( const std::vector< Vector >& v ) : verts( v ) {}
-
-   // Triangulates the given positions, sorted by x then y (then z), distinct in x, y and z.
-   void run( const std::vector< unsigned >& sorted, double minY, double maxY )
+   struct Point
    {
-      bucketMin = minY;
-      bucketCount = std::max< size_t >( 1, static_cast< size_t >( std::sqrt( double( sorted.size() ) ) ) );
-      bucketScale = maxY > minY ? double( bucketCount ) / ( maxY - minY ) : 0.0;
-      buckets.assign( bucketCount, {} );
+      float x, y;
+   };
 
-      // Start from the first two distinct points and the first point off their line;
-      // the collinear points skipped meanwhile are inserted right after.
+   // Distinct points, in the order of insertion; position[i] is point i's input position.
+   DelaunayBuilder( std::vector< Point > points, std::vector< unsigned > position )
+      : points( std::move( points ) ), position( std::move( position ) )
+   {
+   }
+
+   // Inserts every point in turn, printing the progress.
+   void run()
+   {
+      const unsigned count = static_cast< unsigned >( position.size() );
+      tris.reserve( 2 * size_t( count ) + 16 ); // a triangulation of n points has under 2n
       size_t counter = 0;
-      std::vector< unsigned > pending;
+      std::vector< unsigned > pending; // collinear points met before the first triangle
       unsigned p1 = INF;
       bool started = false;
-      for( const unsigned p : sorted )
+      for( unsigned p = 0; p < count; ++p )
       {
          if( counter % 500 == 0 )
             std::cout << "Inserting vertex " << counter << "\n";
@@ -1515,16 +1521,21 @@ public:
                p1 = p;
             continue;
          }
-         if( orient( p0, p1, p ) == 0 )
+         const double o = orient( p0, p1, p );
+         if( o == 0 )
             continue;
-         if( orient( p0, p1, p ) > 0 )
-            makeTriangle( p0, p1, p, p );
-         else
-            makeTriangle( p1, p0, p, p );
-         const Tri t = tris.back();
-         makeTriangle( t.v[1], t.v[0], INF, p );
-         makeTriangle( t.v[2], t.v[1], INF, p );
-         makeTriangle( t.v[0], t.v[2], INF, p );
+         const unsigned s = o > 0 ? p0 : p1, t = o > 0 ? p1 : p0;
+         // The first triangle (s, t, p) and the ghosts on its three edges.
+         const unsigned f = newTriangle( s, t, p, p );
+         const unsigned g0 = newTriangle( t, s, INF, p ), g1 = newTriangle( p, t, INF, p ),
+                        g2 = newTriangle( s, p, INF, p );
+         link( f, 0, g0, 0 );
+         link( f, 1, g1, 0 );
+         link( f, 2, g2, 0 );
+         link( g0, 1, g2, 2 ); // s -> INF and INF -> s
+         link( g1, 1, g0, 2 ); // t
+         link( g2, 1, g1, 2 ); // p
+         last = f;
          started = true;
          for( const unsigned q : pending )
             if( q != p0 && q != p1 && q != p )
@@ -1536,36 +1547,35 @@ public:
    // ascending order, then the vertex inserted with it.
    void write( std::vector< unsigned int >& topology ) const
    {
+      topology.reserve( topology.size() + 3 * tris.size() );
       for( const Tri& t : tris )
       {
-         if( t.dead || t.ghost )
+         if( t.dead || isGhost( t ) )
             continue;
          unsigned e[2], k = 0;
          for( const unsigned q : t.v )
             if( q != t.apex )
-               e[k++] = q;
+               e[k++] = position[q];
          topology.push_back( std::min( e[0], e[1] ) );
          topology.push_back( std::max( e[0], e[1] ) );
-         topology.push_back( t.apex );
+         topology.push_back( position[t.apex] );
       }
    }
 
 private:
    struct Tri
    {
-      unsigned v[3];          // counter-clockwise; a ghost holds INF in one slot
-      unsigned apex;          // the vertex inserted when the triangle was made
-      std::uint32_t serial;   // distinguishes reuses of a slot in the index
-      double retireX;         // no vertex beyond this x can lie in the circle
-      bool ghost, dead;
-   };
-   struct Entry
-   {
-      std::uint32_t id, serial;
+      unsigned v[3];         // counter-clockwise; a ghost holds INF in one slot
+      unsigned n[3];         // the neighbour across the edge v[k] -> v[k + 1]
+      unsigned apex;         // the vertex inserted when the triangle was made
+      std::uint32_t stamp;   // insertion that last looked at it
+      bool inCavity;
+      bool dead;
    };
 
-   double x( unsigned i ) const { return verts[i].x; }
-   double y( unsigned i ) const { return verts[i].y; }
+   double x( unsigned i ) const { return points[i].x; }
+   double y( unsigned i ) const { return points[i].y; }
+   static bool isGhost( const Tri& t ) { return t.v[0] == INF || t.v[1] == INF || t.v[2] == INF; }
 
    double orient( unsigned a, unsigned b, unsigned c ) const
    {
@@ -1576,7 +1586,7 @@ private:
    // its edge, or inside the edge itself).
    bool conflicts( const Tri& t, unsigned p ) const
    {
-      if( t.ghost )
+      if( isGhost( t ) )
       {
          unsigned i = 0;
          while( t.v[i] != INF )
@@ -1599,20 +1609,12 @@ private:
       return det > 0;
    }
 
-   size_t bucketOf( double yy ) const
+   unsigned newTriangle( unsigned a, unsigned b, unsigned c, unsigned apex )
    {
-      const double b = std::floor( ( yy - bucketMin ) * bucketScale );
-      if( !( b > 0 ) )
-         return 0;
-      return std::min( bucketCount - 1, static_cast< size_t >( std::min( b, 1e18 ) ) );
-   }
-
-   void makeTriangle( unsigned a, unsigned b, unsigned c, unsigned apex )
-   {
-      std::uint32_t id;
+      unsigned id;
       if( freeIds.empty() )
       {
-         id = static_cast< std::uint32_t >( tris.size() );
+         id = static_cast< unsigned >( tris.size() );
          tris.emplace_back();
       }
       else
@@ -1620,111 +1622,157 @@ private:
          id = freeIds.back();
          freeIds.pop_back();
       }
-      Tri& t = tris[id];
-      t.v[0] = a;
-      t.v[1] = b;
-      t.v[2] = c;
-      t.apex = apex;
-      t.serial = ++serialCounter;
-      t.dead = false;
-      t.ghost = a == INF || b == INF || c == INF;
-      t.retireX = HUGE_VAL;
-      if( t.ghost )
-      {
-         always.push_back( { id, t.serial } );
-         return;
-      }
-      // Circumcircle relative to a, widened a little so rounding never hides a conflict.
-      const double bx = x( b ) - x( a ), by = y( b ) - y( a ), cx = x( c ) - x( a ), cy = y( c ) - y( a );
-      const double d = 2 * ( bx * cy - by * cx );
-      const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
-      const double ux = ( cy * b2 - by * c2 ) / d, uy = ( bx * c2 - cx * b2 ) / d;
-      const double r = std::sqrt( ux * ux + uy * uy ) * ( 1 + 1e-9 );
-      const double ccx = x( a ) + ux, ccy = y( a ) + uy;
-      const double slack = 1e-12 * ( std::fabs( ccx ) + std::fabs( ccy ) );
-      if( !std::isfinite( r ) || !std::isfinite( ccx ) || !std::isfinite( ccy ) )
-      {
-         always.push_back( { id, t.serial } );
-         return;
-      }
-      t.retireX = ccx + r + slack;
-      const size_t b0 = bucketOf( ccy - r - slack ), b1 = bucketOf( ccy + r + slack );
-      if( b1 - b0 >= 16 )
-         always.push_back( { id, t.serial } );
-      else
-         for( size_t k = b0; k <= b1; ++k )
-            buckets[k].push_back( { id, t.serial } );
+      tris[id] = Tri{ { a, b, c }, { NONE, NONE, NONE }, apex, 0, false, false };
+      return id;
    }
 
-   // Collects the live triangles of list in conflict with p; drops stale and retired entries.
-   void gather( std::vector< Entry >& list, unsigned p, double px )
+   void link( unsigned t, int k, unsigned u, int m )
    {
-      for( size_t k = 0; k < list.size(); )
+      tris[t].n[k] = u;
+      tris[u].n[m] = t;
+   }
+
+   // A triangle whose circle holds p: the solid triangle containing p, or a ghost beyond
+   // whose edge p lies. Visibility walk from the triangle made last, the edge to test
+   // first varied to rule out cycling.
+   unsigned locate( unsigned p )
+   {
+      unsigned t = last;
+      for( size_t steps = 0; steps < 4 * tris.size() + 16; ++steps )
       {
-         const Entry e = list[k];
-         const Tri& t = tris[e.id];
-         if( t.serial != e.serial || t.dead || px > t.retireX )
+         const Tri& tri = tris[t];
+         if( isGhost( tri ) )
          {
-            list[k] = list.back();
-            list.pop_back();
+            if( conflicts( tri, p ) )
+               return t;
+            unsigned i = 0;
+            while( tri.v[i] != INF )
+               ++i;
+            t = tri.n[( i + 1 ) % 3]; // across the hull edge
             continue;
          }
-         if( conflicts( t, p ) )
-            cavity.push_back( e.id );
-         ++k;
+         rng = rng * 6364136223846793005ull + 1442695040888963407ull;
+         const int first = static_cast< int >( ( rng >> 33 ) % 3 );
+         bool moved = false;
+         for( int j = 0; j < 3 && !moved; ++j )
+         {
+            const int k = ( first + j ) % 3;
+            if( orient( tri.v[k], tri.v[( k + 1 ) % 3], p ) < 0 )
+            {
+               t = tri.n[k];
+               moved = true;
+            }
+         }
+         if( !moved )
+            return t;
       }
+      return t;
    }
 
    void insert( unsigned p )
    {
-      const double px = x( p );
-      cavity.clear();
-      gather( buckets[bucketOf( y( p ) )], p, px );
-      gather( always, p, px );
-      if( cavity.empty() )
+      ++stampCounter;
+      const unsigned seed = locate( p );
+      if( !conflicts( tris[seed], p ) )
          return; // equal in x and y to a vertex already in place
 
-      // The cavity's boundary: directed edges whose reverse is not in the cavity.
-      edges.clear();
-      for( const std::uint32_t id : cavity )
-      {
-         const Tri& t = tris[id];
-         for( int k = 0; k < 3; ++k )
-            edges.push_back( { t.v[k], t.v[( k + 1 ) % 3] } );
-      }
+      // Grow the cavity across neighbours; record its boundary edges with the triangle
+      // outside each.
+      cavity.clear();
       boundary.clear();
-      for( const auto& e : edges )
+      tris[seed].stamp = stampCounter;
+      tris[seed].inCavity = true;
+      cavity.push_back( seed );
+      for( size_t i = 0; i < cavity.size(); ++i )
       {
-         bool shared = false;
-         for( const auto& f : edges )
-            if( f.first == e.second && f.second == e.first )
+         const unsigned t = cavity[i];
+         for( int k = 0; k < 3; ++k )
+         {
+            const unsigned u = tris[t].n[k];
+            Tri& nb = tris[u];
+            if( nb.stamp != stampCounter )
             {
-               shared = true;
+               nb.stamp = stampCounter;
+               nb.inCavity = conflicts( nb, p );
+               if( nb.inCavity )
+                  cavity.push_back( u );
+            }
+            if( !nb.inCavity )
+               boundary.push_back( { tris[t].v[k], tris[t].v[( k + 1 ) % 3], u } );
+         }
+      }
+
+      // One new triangle (a, b, p) per boundary edge a -> b, linked to the triangle outside
+      // and to its two new neighbours around p.
+      for( const unsigned t : cavity )
+      {
+         tris[t].dead = true;
+         freeIds.push_back( t );
+      }
+      made.clear();
+      for( const Edge& e : boundary )
+      {
+         const unsigned t = newTriangle( e.a, e.b, p, p );
+         const Tri& outside = tris[e.outside];
+         int m = 0;
+         while( !( outside.v[m] == e.b && outside.v[( m + 1 ) % 3] == e.a ) )
+            ++m;
+         link( t, 0, e.outside, m );
+         made.push_back( { e.a, t } );
+      }
+      // Around p: the triangle on a -> b meets the one starting at b across b -> p.
+      for( size_t i = 0; i < boundary.size(); ++i )
+      {
+         const unsigned b = boundary[i].b;
+         for( size_t j = 0; j < made.size(); ++j )
+            if( made[j].first == b )
+            {
+               link( made[i].second, 1, made[j].second, 2 );
                break;
             }
-         if( !shared )
-            boundary.push_back( e );
       }
-      for( const std::uint32_t id : cavity )
-      {
-         tris[id].dead = true;
-         freeIds.push_back( id );
-      }
-      for( const auto& e : boundary )
-         makeTriangle( e.first, e.second, p, p );
+      last = made.front().second;
    }
 
-   const std::vector< Vector >& verts;
+   struct Edge
+   {
+      unsigned a, b, outside;
+   };
+
+   std::vector< Point > points;
+   std::vector< unsigned > position;
    std::vector< Tri > tris;
-   std::vector< std::uint32_t > freeIds;
-   std::uint32_t serialCounter = 0;
-   std::vector< std::vector< Entry > > buckets;
-   std::vector< Entry > always; // ghosts and circles spanning many buckets
-   double bucketMin = 0, bucketScale = 0;
-   size_t bucketCount = 1;
-   std::vector< std::uint32_t > cavity;
-   std::vector< std::pair< unsigned, unsigned > > edges, boundary;
+   std::vector< unsigned > freeIds;
+   std::vector< unsigned > cavity;
+   std::vector< Edge > boundary;
+   std::vector< std::pair< unsigned, unsigned > > made; // start vertex, new triangle
+   std::uint32_t stampCounter = 0;
+   std::uint64_t rng = 1;
+   unsigned last = 0;
 };
+
+// Position of (x, y), both below 2^bits, along the Hilbert curve over that square.
+std::uint64_t hilbertIndex( std::uint32_t x, std::uint32_t y, unsigned bits )
+{
+   std::uint64_t d = 0;
+   for( std::uint32_t s = 1u << ( bits - 1 ); s > 0; s >>= 1 )
+   {
+      const std::uint32_t rx = ( x & s ) ? 1 : 0, ry = ( y & s ) ? 1 : 0;
+      d += std::uint64_t( s ) * s * ( ( 3 * rx ) ^ ry );
+      if( ry == 0 )
+      {
+         if( rx == 1 )
+         {
+            x = s - 1 - ( x & ( s - 1 ) );
+            y = s - 1 - ( y & ( s - 1 ) );
+         }
+         std::swap( x, y );
+      }
+      x &= s - 1;
+      y &= s - 1;
+   }
+   return d;
+}
 } // namespace
 
 void nyraGenerateDelaunayTriangulationForVertices( std::vector< Vector >& inputVertices,
@@ -1735,48 +1783,79 @@ void nyraGenerateDelaunayTriangulationForVertices( std::vector< Vector >& inputV
    if( N == 0 )
       return;
 
-   // Distinct vertices in ascending x, then y, then z; equal ones keep the first position.
-   std::vector< unsigned > sorted( N );
+   Vector min = inputVertices[0], max = inputVertices[0];
+   for( const Vector& v : inputVertices )
+   {
+      min = Vector( std::min( min.x, v.x ), std::min( min.y, v.y ), 0 );
+      max = Vector( std::max( max.x, v.x ), std::max( max.y, v.y ), 0 );
+   }
+   const Vector extent = max - min;
+
+   // Distinct vertices (equal ones keep the first position) in the order of a Hilbert
+   // curve fine enough for about four points a cell.
+   unsigned bits = 1;
+   while( bits < 16 && ( size_t( 1 ) << ( 2 * bits ) ) < N / 4 )
+      ++bits;
+   const double cells = double( ( 1u << bits ) - 1 );
+   const double sx = extent.x > 0 ? cells / extent.x : 0, sy = extent.y > 0 ? cells / extent.y : 0;
+   // Key (at most 32 bits) above the input position, so one sort of plain numbers orders both.
+   std::vector< std::uint64_t > keyed( N );
    for( size_t i = 0; i < N; ++i )
-      sorted[i] = static_cast< unsigned >( i );
+   {
+      const Vector& v = inputVertices[i];
+      const auto qx = static_cast< std::uint32_t >( std::clamp( ( double( v.x ) - min.x ) * sx, 0.0, cells ) );
+      const auto qy = static_cast< std::uint32_t >( std::clamp( ( double( v.y ) - min.y ) * sy, 0.0, cells ) );
+      keyed[i] = ( hilbertIndex( qx, qy, bits ) << 32 ) | i;
+   }
+   std::sort( keyed.begin(), keyed.end() );
+   auto cellOf = []( std::uint64_t k ) { return k >> 32; };
+   auto positionOf = []( std::uint64_t k ) { return static_cast< unsigned >( k & 0xFFFFFFFFu ); };
+   // Equal vertices share a cell: within each run of one cell, order by x, y, z and position.
    const NyraVectorCompartator less;
-   std::sort( sorted.begin(), sorted.end(), [&]( unsigned a, unsigned b ) {
-      const Vector &va = inputVertices[a], &vb = inputVertices[b];
+   auto byVertex = [&]( std::uint64_t a, std::uint64_t b ) {
+      const Vector &va = inputVertices[positionOf( a )], &vb = inputVertices[positionOf( b )];
       if( less( va, vb ) )
          return true;
       if( less( vb, va ) )
          return false;
       return a < b;
-   } );
-   sorted.erase( std::unique( sorted.begin(), sorted.end(),
-                              [&]( unsigned a, unsigned b ) {
-                                 return !less( inputVertices[a], inputVertices[b] ) &&
-                                        !less( inputVertices[b], inputVertices[a] );
-                              } ),
-                 sorted.end() );
-
-   Vector min( inputVertices[sorted.front()].x, inputVertices[0].y, 0 );
-   Vector max( inputVertices[sorted.back()].x, inputVertices[0].y, 0 );
-   for( const Vector& v : inputVertices )
+   };
+   for( size_t i = 0; i < N; )
    {
-      min.y = std::min( min.y, v.y );
-      max.y = std::max( max.y, v.y );
+      size_t j = i + 1;
+      while( j < N && cellOf( keyed[j] ) == cellOf( keyed[i] ) )
+         ++j;
+      if( j - i > 1 )
+         std::sort( keyed.begin() + std::ptrdiff_t( i ), keyed.begin() + std::ptrdiff_t( j ), byVertex );
+      i = j;
    }
-   const Vector extent = max - min;
+   std::vector< DelaunayBuilder::Point > points;
+   std::vector< unsigned > position;
+   points.reserve( N );
+   position.reserve( N );
+   for( size_t i = 0; i < N; ++i )
+   {
+      const unsigned p = positionOf( keyed[i] );
+      if( i > 0 && cellOf( keyed[i] ) == cellOf( keyed[i - 1] ) &&
+          !less( inputVertices[positionOf( keyed[i - 1] )], inputVertices[p] ) )
+         continue; // equal to the previous one
+      points.push_back( { inputVertices[p].x, inputVertices[p].y } );
+      position.push_back( p );
+   }
 
    // The three corners of a super-triangle stay appended for callers that count on them;
-   // the ghost triangles of the sweep stand in for it, so none of its edges cuts the hull.
+   // the ghost triangles stand in for it, so none of its edges cuts the hull.
    const float SQRT3 = 1.7320508f, ONE_OVER_SQRT3 = 0.57735026f;
    const Vector top( ( min.x + max.x ) / 2, ( max.x - min.x ) / 2 * SQRT3 + max.y + 0.01f * extent.y, 0 );
    const Vector left( min.x - ONE_OVER_SQRT3 * ( max.y - min.y ) - 0.01f * extent.x, min.y - 0.01f * extent.y, 0 );
    const Vector right( max.x + ONE_OVER_SQRT3 * ( max.y - min.y ) + 0.01f * extent.x, min.y - 0.01f * extent.y, 0 );
 
-   DelaunaySweep sweep( inputVertices );
-   sweep.run( sorted, min.y, max.y );
+   DelaunayBuilder builder( std::move( points ), std::move( position ) );
+   builder.run();
    inputVertices.push_back( top );
    inputVertices.push_back( left );
    inputVertices.push_back( right );
-   sweep.write( topology );
+   builder.write( topology );
 }
 
 ModelMeshRenderDataGenerator* NyraUtilities::convertVerticesToGridedTriangles( float* vertices, int x, int y )
