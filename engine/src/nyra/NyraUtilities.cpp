@@ -918,10 +918,12 @@ std::optional< std::int64_t > gpsWeekSecondToEpochMicros( int GPSWeek, double GP
                   GPSSecond );
       return std::nullopt;
    }
-   const double whole = std::floor( GPSSecond );
-   const auto fraction = static_cast< std::int64_t >( 1000000.0 * ( GPSSecond - whole ) ); // truncated
-   const std::int64_t seconds =
-      static_cast< std::int64_t >( GPSWeek ) * SECONDS_PER_WEEK + static_cast< std::int64_t >( whole ) - GPS_LEAP_SECONDS;
+   // floor(GPSSecond) without a library call: truncate, then step down below zero.
+   std::int64_t whole = static_cast< std::int64_t >( GPSSecond );
+   if( static_cast< double >( whole ) > GPSSecond )
+      --whole;
+   const auto fraction = static_cast< std::int64_t >( 1000000.0 * ( GPSSecond - static_cast< double >( whole ) ) );
+   const std::int64_t seconds = static_cast< std::int64_t >( GPSWeek ) * SECONDS_PER_WEEK + whole - GPS_LEAP_SECONDS;
    return seconds * MICROS_PER_SECOND + fraction;
 }
 } // namespace
@@ -935,7 +937,8 @@ boost::gregorian::date NyraUtilities::getGPS_Epoch_boostDate()
 
 std::chrono::system_clock::time_point NyraUtilities::getGPS_Epoch_chronoDate()
 {
-   return date::sys_days( date::year_month_day( date::year( 1980 ), date::month( 1 ), date::day( 6 ) ) );
+   static constexpr date::sys_days epoch( date::year_month_day( date::year( 1980 ), date::month( 1 ), date::day( 6 ) ) );
+   return epoch;
 }
 
 void NyraUtilities::nyraConvertPTimeToGPSTime( const boost::posix_time::ptime* t, unsigned int& gpsSeconds,
@@ -1934,6 +1937,47 @@ inline void fftStage( Complex* x, size_t begin, size_t end, size_t L, const Comp
    }
 }
 
+// Two successive stages, of lengths L and 2L, in one pass: each group of four elements
+// takes its two length-L butterflies, then its two length-2L ones.
+inline void fftStagePair( Complex* x, size_t begin, size_t end, size_t L, const Complex* wL, const Complex* w2L )
+{
+   const size_t q = L / 2;
+   for( size_t base = begin; base < end; base += 2 * L )
+   {
+      Complex* p0 = x + base;
+      Complex* p1 = p0 + q;
+      Complex* p2 = p0 + L;
+      Complex* p3 = p2 + q;
+      for( size_t k = 0; k < q; ++k )
+      {
+         const Complex t = p1[k] * wL[k];
+         const Complex b0 = p0[k] + t, b1 = p0[k] - t;
+         const Complex t2 = p3[k] * wL[k];
+         const Complex b2 = p2[k] + t2, b3 = p2[k] - t2;
+         const Complex u = b2 * w2L[k];
+         const Complex u2 = b3 * w2L[q + k];
+         p0[k] = b0 + u;
+         p2[k] = b0 - u;
+         p1[k] = b1 + u2;
+         p3[k] = b1 - u2;
+      }
+   }
+}
+
+// Stages of lengths from first to last (powers of two) over [begin, end), two at a time
+// where it can; w points at the twiddles of length first.
+inline void fftStages( Complex* x, size_t begin, size_t end, size_t first, size_t last, const Complex* w )
+{
+   size_t L = first;
+   for( ; 2 * L <= last; L *= 4 )
+   {
+      fftStagePair( x, begin, end, L, w, w + L / 2 );
+      w += L / 2 + L;
+   }
+   if( L <= last )
+      fftStage( x, begin, end, L, w );
+}
+
 // Radix-2 decimation in time on n = 2^m elements, the butterflies of the recursive
 // transform in an iterative order: bit reversal, then stages of growing length. Stages
 // up to a cache-sized block run block by block.
@@ -1960,22 +2004,9 @@ void fftPow2( Complex* x, size_t n )
    constexpr size_t BLOCK = size_t( 1 ) << 12;
    const size_t block = std::min( n, BLOCK );
    for( size_t begin = 0; begin < n; begin += block )
-   {
-      const Complex* w = table;
-      for( size_t L = 4; L <= block; L <<= 1 )
-      {
-         fftStage( x, begin, begin + block, L, w );
-         w += L / 2;
-      }
-   }
-   const Complex* w = table;
-   for( size_t L = 4; L <= block; L <<= 1 )
-      w += L / 2;
-   for( size_t L = block * 2; L <= n; L <<= 1 )
-   {
-      fftStage( x, 0, n, L, w );
-      w += L / 2;
-   }
+      fftStages( x, begin, begin + block, 4, block, table );
+   if( block < n )
+      fftStages( x, 0, n, 2 * block, n, table + ( block - 2 ) ); // stages 4..block hold block - 2 twiddles
 }
 
 void conjugateAll( std::vector< Complex >& v )
