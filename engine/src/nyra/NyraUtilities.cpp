@@ -1529,9 +1529,8 @@ public:
             continue;
          const unsigned s = o > 0 ? p0 : p1, t = o > 0 ? p1 : p0;
          // The first triangle (s, t, p) and the ghosts on its three edges.
-         const unsigned f = newTriangle( s, t, p, p );
-         const unsigned g0 = newTriangle( t, s, INF, p ), g1 = newTriangle( p, t, INF, p ),
-                        g2 = newTriangle( s, p, INF, p );
+         const unsigned f = newTriangle( s, t, p );
+         const unsigned g0 = newTriangle( t, s, INF ), g1 = newTriangle( p, t, INF ), g2 = newTriangle( s, p, INF );
          link( f, 0, g0, 0 );
          link( f, 1, g1, 0 );
          link( f, 2, g2, 0 );
@@ -1553,28 +1552,24 @@ public:
       topology.reserve( topology.size() + 3 * tris.size() );
       for( const Tri& t : tris )
       {
-         if( t.dead || isGhost( t ) )
+         if( t.mark == DEAD || isGhost( t ) )
             continue;
-         unsigned e[2], k = 0;
-         for( const unsigned q : t.v )
-            if( q != t.apex )
-               e[k++] = position[q];
-         topology.push_back( std::min( e[0], e[1] ) );
-         topology.push_back( std::max( e[0], e[1] ) );
-         topology.push_back( position[t.apex] );
+         const unsigned a = position[t.v[0]], b = position[t.v[1]];
+         topology.push_back( std::min( a, b ) );
+         topology.push_back( std::max( a, b ) );
+         topology.push_back( position[t.v[2]] );
       }
    }
 
 private:
+   // Kept small: the triangles' memory is most of the work's.
    struct Tri
    {
-      unsigned v[3];         // counter-clockwise; a ghost holds INF in one slot
-      unsigned n[3];         // the neighbour across the edge v[k] -> v[k + 1]
-      unsigned apex;         // the vertex inserted when the triangle was made
-      std::uint32_t stamp;   // insertion that last looked at it
-      bool inCavity;
-      bool dead;
+      unsigned v[3];       // counter-clockwise, v[2] the vertex inserted with it; a ghost holds INF
+      unsigned n[3];       // the neighbour across the edge v[k] -> v[k + 1]
+      std::uint32_t mark;  // 2 x the insertion that last looked at it, + 1 in its cavity; DEAD
    };
+   static constexpr std::uint32_t DEAD = ~std::uint32_t( 0 );
 
    double x( unsigned i ) const { return points[i].x; }
    double y( unsigned i ) const { return points[i].y; }
@@ -1612,7 +1607,7 @@ private:
       return det > 0;
    }
 
-   unsigned newTriangle( unsigned a, unsigned b, unsigned c, unsigned apex )
+   unsigned newTriangle( unsigned a, unsigned b, unsigned c )
    {
       unsigned id;
       if( freeIds.empty() )
@@ -1625,7 +1620,7 @@ private:
          id = freeIds.back();
          freeIds.pop_back();
       }
-      tris[id] = Tri{ { a, b, c }, { NONE, NONE, NONE }, apex, 0, false, false };
+      tris[id] = Tri{ { a, b, c }, { NONE, NONE, NONE }, 0 };
       return id;
    }
 
@@ -1683,8 +1678,8 @@ private:
       // outside each.
       cavity.clear();
       boundary.clear();
-      tris[seed].stamp = stampCounter;
-      tris[seed].inCavity = true;
+      const std::uint32_t seen = 2 * stampCounter, inCavity = seen + 1;
+      tris[seed].mark = inCavity;
       cavity.push_back( seed );
       for( size_t i = 0; i < cavity.size(); ++i )
       {
@@ -1693,14 +1688,13 @@ private:
          {
             const unsigned u = tris[t].n[k];
             Tri& nb = tris[u];
-            if( nb.stamp != stampCounter )
+            if( nb.mark != seen && nb.mark != inCavity )
             {
-               nb.stamp = stampCounter;
-               nb.inCavity = conflicts( nb, p );
-               if( nb.inCavity )
+               nb.mark = conflicts( nb, p ) ? inCavity : seen;
+               if( nb.mark == inCavity )
                   cavity.push_back( u );
             }
-            if( !nb.inCavity )
+            if( nb.mark != inCavity )
                boundary.push_back( { tris[t].v[k], tris[t].v[( k + 1 ) % 3], u } );
          }
       }
@@ -1709,13 +1703,13 @@ private:
       // and to its two new neighbours around p.
       for( const unsigned t : cavity )
       {
-         tris[t].dead = true;
+         tris[t].mark = DEAD;
          freeIds.push_back( t );
       }
       made.clear();
       for( const Edge& e : boundary )
       {
-         const unsigned t = newTriangle( e.a, e.b, p, p );
+         const unsigned t = newTriangle( e.a, e.b, p );
          const Tri& outside = tris[e.outside];
          int m = 0;
          while( !( outside.v[m] == e.b && outside.v[( m + 1 ) % 3] == e.a ) )

@@ -367,13 +367,14 @@ public:
    bool pruned = false;   ///< uses a super-triangle corner; left out of the result
 };
 
-/// 2-D Delaunay triangulation (x and y) of inputVertices by incremental insertion in
-/// ascending x. Appends three super-triangle corners to inputVertices and three positions
-/// per triangle to topology (neither is cleared); within a triangle the two positions of
-/// the edge it was made on come in ascending order, then the vertex inserted with it, so
-/// the winding is not uniform. The triangles cover the convex hull of the input; equal
-/// vertices are triangulated once (the first position); collinear input gives none. An
-/// empty list appends nothing. Prints a progress line every 500 vertices.
+/// 2-D Delaunay triangulation (x and y) of inputVertices by incremental insertion.
+/// Appends three super-triangle corners to inputVertices and three positions per triangle
+/// to topology (neither is cleared); within a triangle the two positions of the edge it
+/// was made on come in ascending order, then the vertex inserted with it, so the winding
+/// is not uniform. The triangles cover the convex hull of the input; a vertex on a
+/// circumcircle does not split its triangle; equal vertices are triangulated once (the
+/// first position); collinear input gives none. An empty list appends nothing. Prints a
+/// progress line every 500 vertices.
 void nyraGenerateDelaunayTriangulationForVertices( std::vector< Vector >& inputVertices,
                                                    std::vector< unsigned int >& topology );
 
