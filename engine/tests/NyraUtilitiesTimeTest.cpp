@@ -138,10 +138,16 @@ TEST( NyraUtilitiesTime, NonFiniteSecondsGiveInvalidTimeWithWarning )
       EXPECT_EQ( tp, system_clock::time_point() ) << s;
       EXPECT_EQ( out.rfind( "WARNING: ", 0 ), 0u ) << out;
    }
-   // Past Boost's calendar.
-   testing::internal::CaptureStdout();
-   EXPECT_TRUE( NyraUtilities::nyraConvert_GPSWeek_GPSSecond_toPTime( 500000, 0 ).is_not_a_date_time() );
-   EXPECT_NE( testing::internal::GetCapturedStdout().find( "WARNING: " ), std::string::npos );
+   // Past Boost's calendar, and past the clock's 64-bit nanoseconds.
+   for( const int week : { 500000, std::numeric_limits< int >::max(), std::numeric_limits< int >::min() } )
+   {
+      testing::internal::CaptureStdout();
+      EXPECT_TRUE( NyraUtilities::nyraConvert_GPSWeek_GPSSecond_toPTime( week, 0 ).is_not_a_date_time() );
+      EXPECT_EQ( NyraUtilities::nyraConvert_GPSWeek_GPSSecond_toTimePoint( week, 0 ), system_clock::time_point() );
+      const std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_EQ( out.rfind( "WARNING: ", 0 ), 0u ) << out;
+      EXPECT_NE( out.find( "\nWARNING: " ), std::string::npos ) << out;
+   }
 }
 
 // From 2017 on the fixed 18 s equal the leap seconds, so week x 604800 + seconds is the

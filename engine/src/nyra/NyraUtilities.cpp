@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <unordered_map>
 
@@ -902,6 +903,8 @@ constexpr std::int64_t MICROS_PER_SECOND = 1000000;
 // GPS seconds are kept in double beyond this magnitude only with a warning: about 31700
 // years, far outside both instant types.
 constexpr double MAX_ABS_GPS_SECOND = 1.0e12;
+// Seconds from the epoch whose microseconds still fit 64 bits.
+constexpr std::int64_t MAX_EPOCH_SECONDS = 9000000000000;
 
 boost::posix_time::ptime gpsEpochPTime()
 {
@@ -924,6 +927,12 @@ std::optional< std::int64_t > gpsWeekSecondToEpochMicros( int GPSWeek, double GP
       --whole;
    const auto fraction = static_cast< std::int64_t >( 1000000.0 * ( GPSSecond - static_cast< double >( whole ) ) );
    const std::int64_t seconds = static_cast< std::int64_t >( GPSWeek ) * SECONDS_PER_WEEK + whole - GPS_LEAP_SECONDS;
+   if( seconds > MAX_EPOCH_SECONDS || seconds < -MAX_EPOCH_SECONDS )
+   {
+      fmt::print( "WARNING: {:s}: GPS week {} second {} names no instant, returning an invalid time...\n", where,
+                  GPSWeek, GPSSecond );
+      return std::nullopt;
+   }
    return seconds * MICROS_PER_SECOND + fraction;
 }
 } // namespace
@@ -997,6 +1006,15 @@ std::chrono::system_clock::time_point NyraUtilities::nyraConvert_GPSWeek_GPSSeco
    const auto micros = gpsWeekSecondToEpochMicros( GPSWeek, GPSSecond, NYRA_FILE_LINE_STR );
    if( !micros )
       return std::chrono::system_clock::time_point();
+   // The clock counts nanoseconds in 64 bits: about 292 years either side of 1970.
+   constexpr std::int64_t epochMicros = 315964800 * MICROS_PER_SECOND;
+   constexpr std::int64_t limit = std::numeric_limits< std::int64_t >::max() / 1000;
+   if( *micros > limit - epochMicros || *micros < -limit - epochMicros )
+   {
+      fmt::print( "WARNING: {:s}: GPS week {} second {} lies outside the clock's range, returning its zero...\n",
+                  NYRA_FILE_LINE_STR, GPSWeek, GPSSecond );
+      return std::chrono::system_clock::time_point();
+   }
    return getGPS_Epoch_chronoDate() + std::chrono::microseconds( *micros );
 }
 
