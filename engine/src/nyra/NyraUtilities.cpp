@@ -2115,6 +2115,11 @@ void NyraUtilities::ifft( std::vector< std::vector< Complex > >& fc )
       if( row.size() < width )
          row.resize( width, Complex( 0.0, 0.0 ) );
    fftColumns( fc, width, true );
+   // Elements beyond row 0's width belong to no column; they take the column step's scale.
+   const double rows = double( fc.size() );
+   for( auto& row : fc )
+      for( size_t c = width; c < row.size(); ++c )
+         row[c] = row[c] / rows;
 }
 
 // =======================================================================================
