@@ -291,7 +291,8 @@ void GPSFromWeek_Date( benchmark::State& state )
    }
 }
 
-// Console output as usual; also keeps each benchmark's real time per iteration in ms.
+// Console output as usual; also keeps each benchmark's CPU time per iteration in ms (all
+// cases run on one thread; CPU time is the steadier figure on a busy machine).
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -301,7 +302,7 @@ public:
       for( const auto& run : runs )
          if( run.run_type == Run::RT_Iteration && !run.error_occurred )
             ms[run.benchmark_name()] =
-               run.GetAdjustedRealTime() * ( 1e3 / benchmark::GetTimeUnitMultiplier( run.time_unit ) );
+               run.GetAdjustedCPUTime() * ( 1e3 / benchmark::GetTimeUnitMultiplier( run.time_unit ) );
       ConsoleReporter::ReportRuns( runs );
    }
 };
@@ -347,7 +348,7 @@ int main( int argc, char** argv )
       if( a > 0 && b > 0 )
          fmt::print( "  {:<34s} {:10.3f} ms {:10.3f} ms {:8.2f}  {:s}\n", what, a, b, a / b, target );
    };
-   fmt::print( "\n  {:<34s} {:>13s} {:>13s} {:>8s}\n", "case", "nyra", "reference", "nyra/ref" );
+   fmt::print( "\n  {:<34s} {:>13s} {:>13s} {:>8s}  (CPU time)\n", "case", "nyra", "reference", "nyra/ref" );
    for( const char* n : { "1024", "65536", "1048576" } )
    {
       const std::string target = std::string( n ) == "1024" ? "" : "(target <= 5)";

@@ -911,16 +911,19 @@ boost::posix_time::ptime gpsEpochPTime()
    return boost::posix_time::ptime( NyraUtilities::getGPS_Epoch_boostDate() );
 }
 
-// Microseconds from the epoch of a week and seconds, the leap seconds taken off; empty
-// (after a warning) for a non-finite or unrepresentably large second count.
-std::optional< std::int64_t > gpsWeekSecondToEpochMicros( int GPSWeek, double GPSSecond, const char* where )
+[[gnu::cold, gnu::noinline]] void warnNoInstant( const char* where, int GPSWeek, double GPSSecond,
+                                                const char* result )
 {
-   if( !std::isfinite( GPSSecond ) || std::fabs( GPSSecond ) > MAX_ABS_GPS_SECOND )
-   {
-      fmt::print( "WARNING: {:s}: GPS second {} names no instant, returning an invalid time...\n", where,
-                  GPSSecond );
-      return std::nullopt;
-   }
+   fmt::print( "WARNING: {:s}: GPS week {} second {} names no instant here, returning {:s}...\n", where, GPSWeek,
+               GPSSecond, result );
+}
+
+// Microseconds from the epoch of a week and seconds, the leap seconds taken off; false
+// for a non-finite or unrepresentably large second count.
+inline bool gpsWeekSecondToEpochMicros( int GPSWeek, double GPSSecond, std::int64_t& micros )
+{
+   if( !( std::fabs( GPSSecond ) <= MAX_ABS_GPS_SECOND ) ) // not a number too
+      return false;
    // floor(GPSSecond) without a library call: truncate, then step down below zero.
    std::int64_t whole = static_cast< std::int64_t >( GPSSecond );
    if( static_cast< double >( whole ) > GPSSecond )
@@ -928,12 +931,9 @@ std::optional< std::int64_t > gpsWeekSecondToEpochMicros( int GPSWeek, double GP
    const auto fraction = static_cast< std::int64_t >( 1000000.0 * ( GPSSecond - static_cast< double >( whole ) ) );
    const std::int64_t seconds = static_cast< std::int64_t >( GPSWeek ) * SECONDS_PER_WEEK + whole - GPS_LEAP_SECONDS;
    if( seconds > MAX_EPOCH_SECONDS || seconds < -MAX_EPOCH_SECONDS )
-   {
-      fmt::print( "WARNING: {:s}: GPS week {} second {} names no instant, returning an invalid time...\n", where,
-                  GPSWeek, GPSSecond );
-      return std::nullopt;
-   }
-   return seconds * MICROS_PER_SECOND + fraction;
+      return false;
+   micros = seconds * MICROS_PER_SECOND + fraction;
+   return true;
 }
 } // namespace
 
@@ -983,39 +983,39 @@ void NyraUtilities::nyraConvertGPSTimeToPTime( const unsigned int& gpsSeconds, c
 
 boost::posix_time::ptime NyraUtilities::nyraConvert_GPSWeek_GPSSecond_toPTime( int GPSWeek, double GPSSecond )
 {
-   const auto micros = gpsWeekSecondToEpochMicros( GPSWeek, GPSSecond, NYRA_FILE_LINE_STR );
-   if( !micros )
+   std::int64_t micros = 0;
+   if( !gpsWeekSecondToEpochMicros( GPSWeek, GPSSecond, micros ) )
+   {
+      warnNoInstant( NYRA_FILE_LINE_STR, GPSWeek, GPSSecond, "not-a-date-time" );
       return boost::posix_time::ptime( boost::posix_time::not_a_date_time );
+   }
    // Boost's calendar ends at 9999-12-31: keep within it rather than make an instant it cannot print.
    const boost::posix_time::ptime lo( boost::gregorian::date( 1400, 1, 1 ) );
    const boost::posix_time::ptime hi( boost::gregorian::date( 9999, 12, 31 ) );
    const std::int64_t loMicros = ( lo - gpsEpochPTime() ).total_microseconds();
    const std::int64_t hiMicros = ( hi - gpsEpochPTime() ).total_microseconds();
-   if( *micros < loMicros || *micros > hiMicros )
+   if( micros < loMicros || micros > hiMicros )
    {
-      fmt::print( "WARNING: {:s}: GPS week {} second {} lies outside the calendar, returning not-a-date-time...\n",
-                  NYRA_FILE_LINE_STR, GPSWeek, GPSSecond );
+      warnNoInstant( NYRA_FILE_LINE_STR, GPSWeek, GPSSecond, "not-a-date-time" );
       return boost::posix_time::ptime( boost::posix_time::not_a_date_time );
    }
-   return gpsEpochPTime() + boost::posix_time::microseconds( *micros );
+   return gpsEpochPTime() + boost::posix_time::microseconds( micros );
 }
 
 std::chrono::system_clock::time_point NyraUtilities::nyraConvert_GPSWeek_GPSSecond_toTimePoint( int GPSWeek,
                                                                                                double GPSSecond )
 {
-   const auto micros = gpsWeekSecondToEpochMicros( GPSWeek, GPSSecond, NYRA_FILE_LINE_STR );
-   if( !micros )
-      return std::chrono::system_clock::time_point();
    // The clock counts nanoseconds in 64 bits: about 292 years either side of 1970.
    constexpr std::int64_t epochMicros = 315964800 * MICROS_PER_SECOND;
    constexpr std::int64_t limit = std::numeric_limits< std::int64_t >::max() / 1000;
-   if( *micros > limit - epochMicros || *micros < -limit - epochMicros )
+   std::int64_t micros = 0;
+   if( !gpsWeekSecondToEpochMicros( GPSWeek, GPSSecond, micros ) || micros > limit - epochMicros ||
+       micros < -limit - epochMicros )
    {
-      fmt::print( "WARNING: {:s}: GPS week {} second {} lies outside the clock's range, returning its zero...\n",
-                  NYRA_FILE_LINE_STR, GPSWeek, GPSSecond );
+      warnNoInstant( NYRA_FILE_LINE_STR, GPSWeek, GPSSecond, "the clock's zero" );
       return std::chrono::system_clock::time_point();
    }
-   return getGPS_Epoch_chronoDate() + std::chrono::microseconds( *micros );
+   return std::chrono::system_clock::time_point( std::chrono::microseconds( epochMicros + micros ) );
 }
 
 std::optional< std::pair< int, double > >
