@@ -1,18 +1,28 @@
 #include "NyraUtilities.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <unordered_map>
 
 #include <SDL2/SDL_surface.h>
+#include <boost/date_time/posix_time/posix_time.hpp>
 #include <boost/regex.hpp>
+#include <date/date.h>
 #include <fmt/core.h>
 
+#include "GLSLShaderDataShared.h"
+#include "ModelMeshRenderDataGenerator.h"
+#include "NyraConstants.h"
+#include "NyraEllipsoids.h"
 #include "NyraUtil_string.h"
 
 namespace Nyra
@@ -879,6 +889,1334 @@ void nyraBilinearInterpolation( SDL_Surface* src, tColorRGBA* data, float x, flo
                       static_cast<float>( C[c] ) / 255.0f * wC + static_cast<float>( D[c] ) / 255.0f * wD;
       out[c] = static_cast<Uint8>( std::clamp( 255.0f * v, 0.0f, 255.0f ) );
    }
+}
+
+// =======================================================================================
+// GPS and UTC time
+// =======================================================================================
+
+namespace
+{
+constexpr std::int64_t GPS_LEAP_SECONDS = 18;
+constexpr std::int64_t SECONDS_PER_WEEK = 604800;
+constexpr std::int64_t MICROS_PER_SECOND = 1000000;
+// GPS seconds are kept in double beyond this magnitude only with a warning: about 31700
+// years, far outside both instant types.
+constexpr double MAX_ABS_GPS_SECOND = 1.0e12;
+// Seconds from the epoch whose microseconds still fit 64 bits.
+constexpr std::int64_t MAX_EPOCH_SECONDS = 9000000000000;
+
+boost::posix_time::ptime gpsEpochPTime()
+{
+   return boost::posix_time::ptime( NyraUtilities::getGPS_Epoch_boostDate() );
+}
+
+[[gnu::cold, gnu::noinline]] void warnNoInstant( const char* where, int GPSWeek, double GPSSecond,
+                                                const char* result )
+{
+   fmt::print( "WARNING: {:s}: GPS week {} second {} names no instant here, returning {:s}...\n", where, GPSWeek,
+               GPSSecond, result );
+}
+
+// Microseconds from the epoch of a week and seconds, the leap seconds taken off; false
+// for a non-finite or unrepresentably large second count.
+inline bool gpsWeekSecondToEpochMicros( int GPSWeek, double GPSSecond, std::int64_t& micros )
+{
+   if( !( std::fabs( GPSSecond ) <= MAX_ABS_GPS_SECOND ) ) // not a number too
+      return false;
+   // floor(GPSSecond) without a library call: truncate, then step down below zero.
+   std::int64_t whole = static_cast< std::int64_t >( GPSSecond );
+   if( static_cast< double >( whole ) > GPSSecond )
+      --whole;
+   const auto fraction = static_cast< std::int64_t >( 1000000.0 * ( GPSSecond - static_cast< double >( whole ) ) );
+   const std::int64_t seconds = static_cast< std::int64_t >( GPSWeek ) * SECONDS_PER_WEEK + whole - GPS_LEAP_SECONDS;
+   if( seconds > MAX_EPOCH_SECONDS || seconds < -MAX_EPOCH_SECONDS )
+      return false;
+   micros = seconds * MICROS_PER_SECOND + fraction;
+   return true;
+}
+} // namespace
+
+unsigned int NyraUtilities::getNUM_GPS_LEAP_SECONDS() { return static_cast< unsigned int >( GPS_LEAP_SECONDS ); }
+
+boost::gregorian::date NyraUtilities::getGPS_Epoch_boostDate()
+{
+   return boost::gregorian::date( 1980, boost::gregorian::Jan, 6 );
+}
+
+std::chrono::system_clock::time_point NyraUtilities::getGPS_Epoch_chronoDate()
+{
+   static constexpr date::sys_days epoch( date::year_month_day( date::year( 1980 ), date::month( 1 ), date::day( 6 ) ) );
+   return epoch;
+}
+
+void NyraUtilities::nyraConvertPTimeToGPSTime( const boost::posix_time::ptime* t, unsigned int& gpsSeconds,
+                                               unsigned int& gpsMicroseconds )
+{
+   gpsSeconds = 0;
+   gpsMicroseconds = 0;
+   if( t == nullptr || t->is_special() )
+   {
+      fmt::print( "WARNING: {:s}: no instant to convert to GPS time, returning 0 and 0...\n", NYRA_FILE_LINE_STR );
+      return;
+   }
+   const std::int64_t micros = ( *t - gpsEpochPTime() ).total_microseconds() + GPS_LEAP_SECONDS * MICROS_PER_SECOND;
+   if( micros < 0 || micros / MICROS_PER_SECOND > static_cast< std::int64_t >( UINT_MAX ) )
+   {
+      fmt::print( "WARNING: {:s}: {:s} lies outside the unsigned GPS second count, returning 0 and 0...\n",
+                  NYRA_FILE_LINE_STR, nyraBoostPTimeToString( t ) );
+      return;
+   }
+   // Floor split: the microseconds are never negative.
+   gpsSeconds = static_cast< unsigned int >( micros / MICROS_PER_SECOND );
+   gpsMicroseconds = static_cast< unsigned int >( micros % MICROS_PER_SECOND );
+}
+
+void NyraUtilities::nyraConvertGPSTimeToPTime( const unsigned int& gpsSeconds, const unsigned int& gpsMicroseconds,
+                                               boost::posix_time::ptime* outPTimeUTC )
+{
+   // Signed: counts below the leap seconds name instants just before the epoch.
+   const std::int64_t seconds = static_cast< std::int64_t >( gpsSeconds ) - GPS_LEAP_SECONDS;
+   *outPTimeUTC = gpsEpochPTime() + boost::posix_time::seconds( seconds ) +
+                  boost::posix_time::microseconds( static_cast< std::int64_t >( gpsMicroseconds ) );
+}
+
+boost::posix_time::ptime NyraUtilities::nyraConvert_GPSWeek_GPSSecond_toPTime( int GPSWeek, double GPSSecond )
+{
+   std::int64_t micros = 0;
+   if( !gpsWeekSecondToEpochMicros( GPSWeek, GPSSecond, micros ) )
+   {
+      warnNoInstant( NYRA_FILE_LINE_STR, GPSWeek, GPSSecond, "not-a-date-time" );
+      return boost::posix_time::ptime( boost::posix_time::not_a_date_time );
+   }
+   // Boost's calendar ends at 9999-12-31: keep within it rather than make an instant it cannot print.
+   const boost::posix_time::ptime lo( boost::gregorian::date( 1400, 1, 1 ) );
+   const boost::posix_time::ptime hi( boost::gregorian::date( 9999, 12, 31 ) );
+   const std::int64_t loMicros = ( lo - gpsEpochPTime() ).total_microseconds();
+   const std::int64_t hiMicros = ( hi - gpsEpochPTime() ).total_microseconds();
+   if( micros < loMicros || micros > hiMicros )
+   {
+      warnNoInstant( NYRA_FILE_LINE_STR, GPSWeek, GPSSecond, "not-a-date-time" );
+      return boost::posix_time::ptime( boost::posix_time::not_a_date_time );
+   }
+   return gpsEpochPTime() + boost::posix_time::microseconds( micros );
+}
+
+std::chrono::system_clock::time_point NyraUtilities::nyraConvert_GPSWeek_GPSSecond_toTimePoint( int GPSWeek,
+                                                                                               double GPSSecond )
+{
+   // The clock counts nanoseconds in 64 bits: about 292 years either side of 1970.
+   constexpr std::int64_t epochMicros = 315964800 * MICROS_PER_SECOND;
+   constexpr std::int64_t limit = std::numeric_limits< std::int64_t >::max() / 1000;
+   std::int64_t micros = 0;
+   if( !gpsWeekSecondToEpochMicros( GPSWeek, GPSSecond, micros ) || micros > limit - epochMicros ||
+       micros < -limit - epochMicros )
+   {
+      warnNoInstant( NYRA_FILE_LINE_STR, GPSWeek, GPSSecond, "the clock's zero" );
+      return std::chrono::system_clock::time_point();
+   }
+   return std::chrono::system_clock::time_point( std::chrono::microseconds( epochMicros + micros ) );
+}
+
+std::optional< std::pair< int, double > >
+NyraUtilities::nyraConvert_TimePoint_to_GPSWeek_GPSSecond( const std::chrono::system_clock::time_point& t )
+{
+   const auto d = std::chrono::duration_cast< std::chrono::nanoseconds >( t - getGPS_Epoch_chronoDate() );
+   if( d.count() < 0 )
+      return std::nullopt;
+   using Weeks = std::chrono::duration< int, std::ratio< 604800 > >;
+   const auto weeks = std::chrono::floor< Weeks >( d );
+   const auto rest = d - std::chrono::duration_cast< std::chrono::nanoseconds >( weeks );
+   const double seconds = std::chrono::duration< double >( rest ).count() + static_cast< double >( GPS_LEAP_SECONDS );
+   return std::pair< int, double >( weeks.count(), seconds );
+}
+
+std::optional< std::pair< int, double > >
+NyraUtilities::nyraConvert_PTime_to_GPSWeek_GPSSecond( const boost::posix_time::ptime& t )
+{
+   if( t.is_special() )
+      return std::nullopt;
+   const std::int64_t micros = ( t - gpsEpochPTime() ).total_microseconds();
+   if( micros < 0 )
+      return std::nullopt;
+   return nyraConvert_TimePoint_to_GPSWeek_GPSSecond( getGPS_Epoch_chronoDate() + std::chrono::microseconds( micros ) );
+}
+
+std::string NyraUtilities::nyraBoostPTimeToString( const boost::posix_time::ptime* t )
+{
+   std::ostringstream ss;
+   // The stream owns the facet through its locale.
+   ss.imbue( std::locale( ss.getloc(), new boost::posix_time::time_facet( "%Y %b %d %H:%M:%S.%f" ) ) );
+   ss << *t;
+   return ss.str();
+}
+
+std::string NyraUtilities::nyraConvertTimePointToString( const std::chrono::system_clock::time_point& tp,
+                                                         const std::string& fmt )
+{
+   std::ostringstream ss;
+   date::to_stream( ss, fmt.c_str(), tp );
+   return ss.str();
+}
+
+// The date library's parser leaves a seconds field unset on paths GCC cannot rule out.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+std::chrono::system_clock::time_point NyraUtilities::nyraConvertStringToTimePoint( const std::string& strToParse,
+                                                                                  const std::string& fmt )
+{
+   std::chrono::system_clock::time_point tp{};
+   std::istringstream in( strToParse );
+   date::from_stream( in, fmt.c_str(), tp );
+   return tp;
+}
+#pragma GCC diagnostic pop
+
+std::ostream& operator<<( std::ostream& os, const std::chrono::system_clock::time_point& tp )
+{
+   return os << NyraUtilities::nyraConvertTimePointToString( tp, "%Y.%b.%d_%H.%M.%S.UTC" );
+}
+
+// =======================================================================================
+// Geodesy and interpolation
+// =======================================================================================
+
+double NyraUtilities::inverseVincentyFormula( const VectorD& lla1, const VectorD& lla2, double& a1, double& a2 )
+{
+   const double a = WGS84::getMajorSemiaxisInMeters();
+   const double b = WGS84::getMinorSemiaxisInMeters();
+   const double f = ( a - b ) / a;
+
+   const double U1 = std::atan( ( 1 - f ) * std::tan( lla1.x * DEGtoRADd ) );
+   const double U2 = std::atan( ( 1 - f ) * std::tan( lla2.x * DEGtoRADd ) );
+   const double sinU1 = std::sin( U1 ), cosU1 = std::cos( U1 );
+   const double sinU2 = std::sin( U2 ), cosU2 = std::cos( U2 );
+   const double L = ( lla2.y - lla1.y ) * DEGtoRADd;
+
+   double lambda = L;
+   double sinSigma = 0, cosSigma = 0, sigma = 0, cos2Alpha = 0, cos2SigmaM = 0;
+   for( int iteration = 0; iteration < 10; ++iteration )
+   {
+      const double sinLambda = std::sin( lambda ), cosLambda = std::cos( lambda );
+      const double p = cosU2 * sinLambda;
+      const double q = cosU1 * sinU2 - sinU1 * cosU2 * cosLambda;
+      sinSigma = std::sqrt( p * p + q * q );
+      cosSigma = sinU1 * sinU2 + cosU1 * cosU2 * cosLambda;
+      if( sinSigma == 0 && cosSigma > 0 )
+      {
+         // Coincident positions: no direction, no distance.
+         a1 = 0;
+         a2 = 0;
+         return 0;
+      }
+      sigma = std::atan2( sinSigma, cosSigma );
+      const double sinAlpha = cosU1 * cosU2 * sinLambda / sinSigma;
+      cos2Alpha = 1 - sinAlpha * sinAlpha;
+      cos2SigmaM = cosSigma - 2 * sinU1 * sinU2 / cos2Alpha;
+      if( std::isnan( cos2SigmaM ) )
+         cos2SigmaM = 0; // both on the equator
+      const double C = f / 16 * cos2Alpha * ( 4 + f * ( 4 - 3 * cos2Alpha ) );
+      const double lambdaNext =
+         L + ( 1 - C ) * f * sinAlpha *
+                ( sigma + C * sinSigma * ( cos2SigmaM + C * cosSigma * ( 2 * cos2SigmaM * cos2SigmaM - 1 ) ) );
+      const double change = std::fabs( ( lambdaNext - lambda ) / lambdaNext );
+      lambda = lambdaNext;
+      if( change < 1e-13 )
+         break;
+   }
+
+   const double u2 = cos2Alpha * ( a * a - b * b ) / ( b * b );
+   const double A = 1 + u2 / 16384 * ( 4096 + u2 * ( -768 + u2 * ( 320 - 175 * u2 ) ) );
+   const double B = u2 / 1024 * ( 256 + u2 * ( -128 + u2 * ( 74 - 47 * u2 ) ) );
+   const double deltaSigma =
+      B * sinSigma *
+      ( cos2SigmaM + B / 4 *
+                        ( cosSigma * ( 2 * cos2SigmaM * cos2SigmaM - 1 ) -
+                          B / 6 * cos2SigmaM * ( 4 * sinSigma * sinSigma - 3 ) * ( 4 * cos2SigmaM * cos2SigmaM - 3 ) ) );
+   const double s = b * A * ( sigma - deltaSigma );
+
+   const double sinLambda = std::sin( lambda ), cosLambda = std::cos( lambda );
+   a1 = std::atan2( cosU2 * sinLambda, cosU1 * sinU2 - sinU1 * cosU2 * cosLambda ) * RADtoDEGd;
+   a2 = std::atan2( cosU1 * sinLambda, -sinU1 * cosU2 + cosU1 * sinU2 * cosLambda ) * RADtoDEGd;
+   return s;
+}
+
+VectorD NyraUtilities::directVincentyFormula( const VectorD& lla, double heading, double distance )
+{
+   const double a = 6378137.0;
+   const double f = 0.0033528106647474805; // 1 / 298.257223563
+   const double b = ( 1 - f ) * a;
+
+   const double tanU1 = ( 1 - f ) * std::tan( lla.x * DEGtoRADd );
+   const double U1 = std::atan( tanU1 );
+   const double sinU1 = std::sin( U1 ), cosU1 = std::cos( U1 );
+   const double alpha1 = heading * DEGtoRADd;
+   const double sinAlpha1 = std::sin( alpha1 ), cosAlpha1 = std::cos( alpha1 );
+
+   const double sigma1 = std::atan2( tanU1, cosAlpha1 );
+   const double sinAlpha = cosU1 * sinAlpha1;
+   const double cos2Alpha = ( 1 - sinAlpha ) * ( 1 + sinAlpha );
+   const double u2 = cos2Alpha * ( a * a - b * b ) / ( b * b );
+   const double A = 1 + u2 / 16384 * ( 4096 + u2 * ( -768 + u2 * ( 320 - 175 * u2 ) ) );
+   const double B = u2 / 1024 * ( 256 + u2 * ( -128 + u2 * ( 74 - 47 * u2 ) ) );
+
+   double sigma = distance / ( b * A );
+   double cos2SigmaM = 0;
+   for( ;; )
+   {
+      cos2SigmaM = std::cos( 2 * sigma1 + sigma );
+      const double sinSigma = std::sin( sigma ), cosSigma = std::cos( sigma );
+      const double deltaSigma =
+         B * sinSigma *
+         ( cos2SigmaM +
+           B / 4 *
+              ( cosSigma * ( 2 * cos2SigmaM * cos2SigmaM - 1 ) -
+                B / 6 * cos2SigmaM * ( 4 * sinSigma * sinSigma - 3 ) * ( 4 * cos2SigmaM * cos2SigmaM - 3 ) ) );
+      const double previous = sigma;
+      sigma = distance / ( b * A ) + deltaSigma;
+      const double change = std::fabs( ( sigma - previous ) / sigma );
+      if( !( change > 1e-11 ) ) // converged, or not a number (zero distance)
+         break;
+   }
+
+   const double sinSigma = std::sin( sigma ), cosSigma = std::cos( sigma );
+   const double t = sinU1 * sinSigma - cosU1 * cosSigma * cosAlpha1;
+   const double phi2 = std::atan2( sinU1 * cosSigma + cosU1 * sinSigma * cosAlpha1,
+                                   ( 1 - f ) * std::sqrt( sinAlpha * sinAlpha + t * t ) );
+   const double lambda = std::atan2( sinSigma * sinAlpha1, cosU1 * cosSigma - sinU1 * sinSigma * cosAlpha1 );
+   const double C = f / 16 * cos2Alpha * ( 4 + f * ( 4 - 3 * cos2Alpha ) );
+   const double L =
+      lambda - ( 1 - C ) * f * sinAlpha *
+                  ( sigma + C * sinSigma * ( cos2SigmaM + C * cosSigma * ( 2 * cos2SigmaM * cos2SigmaM - 1 ) ) );
+   return VectorD( phi2 * RADtoDEGd, lla.y + L * RADtoDEGd, 0 );
+}
+
+double NyraUtilities::calculateAzimuthalHeadingBetweenTwoLLAs( const VectorD& lla1, const VectorD& lla2 )
+{
+   const double phi1 = lla1.x * DEGtoRADd, phi2 = lla2.x * DEGtoRADd;
+   const double dL = ( lla2.y - lla1.y ) * DEGtoRADd;
+   const double r = 298.257223563;
+   const double e2 = ( 2 * r - 1 ) / ( r * r );
+   const double oneMinusE2 = ( ( r - 1 ) / r ) * ( ( r - 1 ) / r );
+   const double tan1 = std::tan( phi1 ), tan2 = std::tan( phi2 );
+   const double delta = oneMinusE2 * tan2 / tan1 +
+                        e2 * std::sqrt( ( 1 + oneMinusE2 * tan2 * tan2 ) / ( 1 + oneMinusE2 * tan1 * tan1 ) );
+   const double tanAlpha = std::sin( dL ) / ( ( delta - std::cos( dL ) ) * std::sin( phi1 ) );
+   return std::atan( tanAlpha );
+}
+
+float NyraUtilities::lerp( float a, float b, float t ) { return ( b - a ) * t + a; }
+double NyraUtilities::lerp( double a, double b, double t ) { return ( b - a ) * t + a; }
+
+double nyraLinearInterpolation( double location1, double value1, double location2, double value2,
+                                double locationToFindValueFor )
+{
+   const double d = location2 - location1;
+   if( d == 0 )
+      return value1;
+   return value1 + ( locationToFindValueFor - location1 ) / d * ( value2 - value1 );
+}
+
+double nyraUnlinearInterpolation( double location1, double value1, double location2, double value2,
+                                  double valueToFindLocationFor )
+{
+   const double d = location2 - location1;
+   if( d == 0 )
+      return location1;
+   return location1 + ( valueToFindLocationFor - value1 ) / ( value2 - value1 ) * d;
+}
+
+unsigned int nextPowerOf2( unsigned int x )
+{
+   if( x == 0 || x > 0x7FFFFFFFu )
+      return 0;
+   return std::bit_floor( x ) << 1;
+}
+
+int nyraNextPowerOf2( int x )
+{
+   if( x <= 1 )
+      return 1;
+   if( x > ( 1 << 30 ) )
+      return 0; // no int power of two reaches x
+   return static_cast< int >( std::bit_ceil( static_cast< unsigned int >( x ) ) );
+}
+
+// =======================================================================================
+// Convex hull
+// =======================================================================================
+
+double ccw( Vector p1, Vector p2, Vector p3 )
+{
+   return static_cast< double >( ( p2.x - p1.x ) * ( p3.y - p1.y ) - ( p2.y - p1.y ) * ( p3.x - p1.x ) );
+}
+
+double ccw( VectorD p1, VectorD p2, VectorD p3 )
+{
+   return ( p2.x - p1.x ) * ( p3.y - p1.y ) - ( p2.y - p1.y ) * ( p3.x - p1.x );
+}
+
+namespace
+{
+// Graham's scan over the points of the given positions. The pivot is the earliest lowest
+// point; with three or more lowest points the earliest of them that is leftmost or
+// rightmost, so that every other point lies at a polar angle in [0, pi) or (0, pi].
+// Points of equal angle come nearer first, so the scan keeps the strict corners only.
+// dropInterior first discards points strictly inside the octagon of the extreme points
+// (none of them can be a corner); printSorted writes the sorted order, one line a point.
+template< typename V >
+std::vector< V > grahamScan( const std::vector< V >& pts, std::vector< int >& indicesOrig, bool dropInterior,
+                             bool printSorted )
+{
+   const size_t n = pts.size();
+   if( n == 0 )
+      return {};
+
+   // Pivot: lowest y; among three or more lowest, the earliest leftmost or rightmost.
+   size_t first = 0, lowestCount = 0;
+   double lowX = 0, highX = 0;
+   for( size_t i = 0; i < n; ++i )
+   {
+      if( i == 0 || pts[i].y < pts[first].y )
+      {
+         first = i;
+         lowestCount = 1;
+         lowX = highX = pts[i].x;
+      }
+      else if( pts[i].y == pts[first].y )
+      {
+         ++lowestCount;
+         lowX = std::min< double >( lowX, pts[i].x );
+         highX = std::max< double >( highX, pts[i].x );
+      }
+   }
+   size_t pivot = first;
+   if( lowestCount > 2 )
+      for( size_t i = first; i < n; ++i )
+         if( pts[i].y == pts[first].y && ( pts[i].x == lowX || pts[i].x == highX ) )
+         {
+            pivot = i;
+            break;
+         }
+   const V P = pts[pivot];
+
+   // Octagon of the extreme points in the directions 0, 45, ..., 315 degrees, counter-clockwise.
+   std::vector< V > octagon;
+   if( dropInterior && n > 8 )
+   {
+      size_t ext[8] = { 0, 0, 0, 0, 0, 0, 0, 0 };
+      auto key = []( const V& p, int k ) -> double {
+         switch( k )
+         {
+            case 0: return -p.y;          // lowest
+            case 1: return p.x - p.y;     // lower right
+            case 2: return p.x;           // rightmost
+            case 3: return p.x + p.y;     // upper right
+            case 4: return p.y;           // highest
+            case 5: return p.y - p.x;     // upper left
+            case 6: return -p.x;          // leftmost
+            default: return -p.x - p.y;   // lower left
+         }
+      };
+      for( size_t i = 1; i < n; ++i )
+         for( int k = 0; k < 8; ++k )
+            if( key( pts[i], k ) > key( pts[ext[k]], k ) )
+               ext[k] = i;
+      for( int k = 0; k < 8; ++k )
+         if( octagon.empty() || ( pts[ext[k]].x != octagon.back().x || pts[ext[k]].y != octagon.back().y ) )
+            octagon.push_back( pts[ext[k]] );
+      while( octagon.size() > 1 && octagon.front().x == octagon.back().x && octagon.front().y == octagon.back().y )
+         octagon.pop_back();
+      if( octagon.size() < 3 )
+         octagon.clear();
+   }
+   auto strictlyInside = [&octagon]( const V& p ) {
+      const size_t m = octagon.size();
+      for( size_t k = 0; k < m; ++k )
+         if( !( ccw( octagon[k], octagon[( k + 1 ) % m], p ) > 0 ) )
+            return false;
+      return true;
+   };
+
+   // Sorted positions 1..m hold the pivot and the remaining points (copies of the pivot
+   // left out); 0 is the sentinel.
+   std::vector< size_t > order;
+   order.reserve( octagon.empty() ? n : 64 );
+   for( size_t i = 0; i < n; ++i )
+      if( ( pts[i].x != P.x || pts[i].y != P.y ) && ( octagon.empty() || !strictlyInside( pts[i] ) ) )
+         order.push_back( i );
+   std::sort( order.begin(), order.end(), [&pts, &P]( size_t ia, size_t ib ) {
+      const double ax = double( pts[ia].x ) - double( P.x ), ay = double( pts[ia].y ) - double( P.y );
+      const double bx = double( pts[ib].x ) - double( P.x ), by = double( pts[ib].y ) - double( P.y );
+      const double cross = ax * by - ay * bx;
+      if( cross != 0 )
+         return cross > 0;
+      const double da = ax * ax + ay * ay, db = bx * bx + by * by;
+      return da != db ? da < db : ia < ib;
+   } );
+
+   const size_t m = order.size() + 1;
+   std::vector< V > S( m + 1 );
+   std::vector< int > I( m + 1 );
+   S[1] = P;
+   I[1] = static_cast< int >( pivot );
+   for( size_t c = 2; c <= m; ++c )
+   {
+      const size_t i = order[c - 2];
+      S[c] = pts[i];
+      I[c] = static_cast< int >( i );
+      if( printSorted )
+      {
+         // Working position: input k sits at k + 1, the first input point at the pivot's.
+         const size_t working = i == 0 ? pivot + 1 : i + 1;
+         std::cout << "For index: " << c << " values in map is " << working << " which maps to " << i << "\n";
+      }
+   }
+   S[0] = S[m];
+   I[0] = I[m];
+
+   size_t M = 1;
+   for( size_t i = 2; i <= m; ++i )
+   {
+      while( ccw( S[M - 1], S[M], S[i] ) <= 0 )
+      {
+         if( M > 1 )
+            --M;
+         else if( i == m )
+            break;
+         else
+            ++i;
+      }
+      ++M;
+      std::swap( S[M], S[i] );
+      std::swap( I[M], I[i] );
+   }
+
+   std::vector< V > hull( S.begin() + 1, S.begin() + 1 + static_cast< std::ptrdiff_t >( M ) );
+   indicesOrig.insert( indicesOrig.end(), I.begin() + 1, I.begin() + 1 + static_cast< std::ptrdiff_t >( M ) );
+   return hull;
+}
+} // namespace
+
+std::vector< Vector > NyraUtilities::convexHull( const std::vector< Vector >& pointsOrig, std::vector< int >& indicesOrig )
+{
+   return grahamScan( pointsOrig, indicesOrig, false, true );
+}
+
+std::vector< VectorD > NyraUtilities::convexHull( const std::vector< VectorD >& pointsOrig,
+                                                  std::vector< int >& indicesOrig )
+{
+   return grahamScan( pointsOrig, indicesOrig, true, false );
+}
+
+std::vector< Vector > NyraUtilities::pruneColinearPointsFromConvexHull( const std::vector< Vector >& points )
+{
+   std::cout << "Warning: This function is not implemented yet.\n";
+   return points;
+}
+
+
+// =======================================================================================
+// Delaunay triangulation and gridded triangles
+// =======================================================================================
+
+bool NyraVectorCompartator::operator()( const Vector& a, const Vector& b ) const
+{
+   if( a.x != b.x )
+      return a.x < b.x;
+   if( a.y != b.y )
+      return a.y < b.y;
+   return a.z < b.z;
+}
+
+DelaunayTriangle::DelaunayTriangle( unsigned int a, unsigned int b, unsigned int c, std::vector< Vector >& vertices )
+   : a( a ), b( b ), c( c )
+{
+   const Vector& A = vertices[a];
+   const Vector& B = vertices[b];
+   const Vector& C = vertices[c];
+   const float y1 = B.y - A.y;
+   const float y2 = C.y - B.y;
+   const bool flat1 = std::fabs( y1 ) < 0.0001f;
+   const bool flat2 = std::fabs( y2 ) < 0.0001f;
+   // Point on the perpendicular bisector of PQ (P.y != Q.y) at the given x.
+   auto onBisector = []( const Vector& P, const Vector& Q, float x ) {
+      const float m = -( Q.x - P.x ) / ( Q.y - P.y );
+      return m * ( x - ( P.x + Q.x ) / 2 ) + ( P.y + Q.y ) / 2;
+   };
+   float cx = 0, cy = 0;
+   if( flat1 && flat2 )
+   {
+      cx = ( std::min( { A.x, B.x, C.x } ) + std::max( { A.x, B.x, C.x } ) ) / 2;
+      cy = A.y;
+   }
+   else if( flat1 )
+   {
+      cx = ( A.x + B.x ) / 2;
+      cy = onBisector( B, C, cx );
+   }
+   else if( flat2 )
+   {
+      cx = ( B.x + C.x ) / 2;
+      cy = onBisector( A, B, cx );
+   }
+   else if( std::fabs( C.y - A.y ) < 0.0001f )
+   {
+      // A and C at one height: intersect the bisectors of AB and BC, which are not flat.
+      const float ma = -( B.x - A.x ) / y1, mb = -( C.x - B.x ) / y2;
+      const float ba = ( A.y + B.y ) / 2 - ma * ( A.x + B.x ) / 2;
+      const float bb = ( B.y + C.y ) / 2 - mb * ( B.x + C.x ) / 2;
+      cx = ( ba - bb ) / ( mb - ma );
+      cy = ma * cx + ba;
+   }
+   else
+   {
+      const float ma = -( B.x - A.x ) / ( B.y - A.y ), mb = -( C.x - A.x ) / ( C.y - A.y );
+      const float ba = ( A.y + B.y ) / 2 - ma * ( A.x + B.x ) / 2;
+      const float bb = ( A.y + C.y ) / 2 - mb * ( A.x + C.x ) / 2;
+      cx = ( ba - bb ) / ( mb - ma );
+      cy = ma * cx + ba;
+   }
+   circumcenter = Vector( cx, cy, 0 );
+   radiusSquarred = ( ( cx - A.x ) * ( cx - A.x ) + ( cy - A.y ) * ( cy - A.y ) ) * 0.99999988f;
+   radius = std::sqrt( radiusSquarred );
+}
+
+bool DelaunayTriangle::isInCircumcircle( const Vector& v ) const
+{
+   const float dx = circumcenter.x - v.x, dy = circumcenter.y - v.y;
+   return radiusSquarred > dx * dx + dy * dy;
+}
+
+namespace
+{
+// Incremental Delaunay triangulation (Bowyer-Watson). The hull is closed by ghost
+// triangles: a hull edge joined to a vertex at infinity, whose circumcircle is the open
+// half-plane beyond the edge (plus the edge itself), so the result covers the convex hull
+// however the points spread. Vertices go in along a Hilbert curve; each is located by a
+// walk from the triangles made last, and its cavity (the triangles whose circle holds it)
+// is grown across neighbours. The Delaunay triangulation of points in general position
+// is unique, so the order changes which vertex a triangle is made with, not the triangles.
+// Predicates run in double on the float coordinates.
+class DelaunayBuilder
+{
+public:
+   static constexpr unsigned INF = ~0u; // the vertex at infinity
+   static constexpr unsigned NONE = ~0u;
+
+   struct Point
+   {
+      float x, y;
+   };
+
+   // Distinct points, in the order of insertion; position[i] is point i's input position.
+   DelaunayBuilder( std::vector< Point > points, std::vector< unsigned > position )
+      : points( std::move( points ) ), position( std::move( position ) )
+   {
+   }
+
+   // Inserts every point in turn, printing the progress.
+   void run()
+   {
+      const unsigned count = static_cast< unsigned >( position.size() );
+      tris.reserve( 2 * size_t( count ) + 16 ); // a triangulation of n points has under 2n
+      size_t counter = 0;
+      std::vector< unsigned > pending; // collinear points met before the first triangle
+      unsigned p1 = INF;
+      bool started = false;
+      for( unsigned p = 0; p < count; ++p )
+      {
+         if( counter % 500 == 0 )
+            std::cout << "Inserting vertex " << counter << "\n";
+         ++counter;
+         if( started )
+         {
+            insert( p );
+            continue;
+         }
+         pending.push_back( p );
+         const unsigned p0 = pending.front();
+         if( p1 == INF )
+         {
+            if( x( p ) != x( p0 ) || y( p ) != y( p0 ) )
+               p1 = p;
+            continue;
+         }
+         const double o = orient( p0, p1, p );
+         if( o == 0 )
+            continue;
+         const unsigned s = o > 0 ? p0 : p1, t = o > 0 ? p1 : p0;
+         // The first triangle (s, t, p) and the ghosts on its three edges.
+         const unsigned f = newTriangle( s, t, p );
+         const unsigned g0 = newTriangle( t, s, INF ), g1 = newTriangle( p, t, INF ), g2 = newTriangle( s, p, INF );
+         link( f, 0, g0, 0 );
+         link( f, 1, g1, 0 );
+         link( f, 2, g2, 0 );
+         link( g0, 1, g2, 2 ); // s -> INF and INF -> s
+         link( g1, 1, g0, 2 ); // t
+         link( g2, 1, g1, 2 ); // p
+         last = f;
+         started = true;
+         for( const unsigned q : pending )
+            if( q != p0 && q != p1 && q != p )
+               insert( q );
+      }
+   }
+
+   // Appends every solid triangle: the two positions of the edge it was made on in
+   // ascending order, then the vertex inserted with it.
+   void write( std::vector< unsigned int >& topology ) const
+   {
+      topology.reserve( topology.size() + 3 * tris.size() );
+      for( const Tri& t : tris )
+      {
+         if( t.mark == DEAD || isGhost( t ) )
+            continue;
+         const unsigned a = position[t.v[0]], b = position[t.v[1]];
+         topology.push_back( std::min( a, b ) );
+         topology.push_back( std::max( a, b ) );
+         topology.push_back( position[t.v[2]] );
+      }
+   }
+
+private:
+   // Kept small: the triangles' memory is most of the work's.
+   struct Tri
+   {
+      unsigned v[3];       // counter-clockwise, v[2] the vertex inserted with it; a ghost holds INF
+      unsigned n[3];       // the neighbour across the edge v[k] -> v[k + 1]
+      std::uint32_t mark;  // 2 x the insertion that last looked at it, + 1 in its cavity; DEAD
+   };
+   static constexpr std::uint32_t DEAD = ~std::uint32_t( 0 );
+
+   double x( unsigned i ) const { return points[i].x; }
+   double y( unsigned i ) const { return points[i].y; }
+   static bool isGhost( const Tri& t ) { return t.v[0] == INF || t.v[1] == INF || t.v[2] == INF; }
+
+   double orient( unsigned a, unsigned b, unsigned c ) const
+   {
+      return ( x( b ) - x( a ) ) * ( y( c ) - y( a ) ) - ( y( b ) - y( a ) ) * ( x( c ) - x( a ) );
+   }
+
+   // Whether p lies strictly inside the circumcircle of t (for a ghost: strictly beyond
+   // its edge, or inside the edge itself).
+   bool conflicts( const Tri& t, unsigned p ) const
+   {
+      if( isGhost( t ) )
+      {
+         unsigned i = 0;
+         while( t.v[i] != INF )
+            ++i;
+         const unsigned a = t.v[( i + 1 ) % 3], b = t.v[( i + 2 ) % 3];
+         const double o = orient( a, b, p );
+         if( o != 0 )
+            return o > 0;
+         const double dot = ( x( p ) - x( a ) ) * ( x( b ) - x( a ) ) + ( y( p ) - y( a ) ) * ( y( b ) - y( a ) );
+         const double len2 = ( x( b ) - x( a ) ) * ( x( b ) - x( a ) ) + ( y( b ) - y( a ) ) * ( y( b ) - y( a ) );
+         return dot > 0 && dot < len2;
+      }
+      const double px = x( p ), py = y( p );
+      const double adx = x( t.v[0] ) - px, ady = y( t.v[0] ) - py;
+      const double bdx = x( t.v[1] ) - px, bdy = y( t.v[1] ) - py;
+      const double cdx = x( t.v[2] ) - px, cdy = y( t.v[2] ) - py;
+      const double det = ( adx * adx + ady * ady ) * ( bdx * cdy - cdx * bdy ) +
+                         ( bdx * bdx + bdy * bdy ) * ( cdx * ady - adx * cdy ) +
+                         ( cdx * cdx + cdy * cdy ) * ( adx * bdy - bdx * ady );
+      return det > 0;
+   }
+
+   unsigned newTriangle( unsigned a, unsigned b, unsigned c )
+   {
+      unsigned id;
+      if( freeIds.empty() )
+      {
+         id = static_cast< unsigned >( tris.size() );
+         tris.emplace_back();
+      }
+      else
+      {
+         id = freeIds.back();
+         freeIds.pop_back();
+      }
+      tris[id] = Tri{ { a, b, c }, { NONE, NONE, NONE }, 0 };
+      return id;
+   }
+
+   void link( unsigned t, int k, unsigned u, int m )
+   {
+      tris[t].n[k] = u;
+      tris[u].n[m] = t;
+   }
+
+   // A triangle whose circle holds p: the solid triangle containing p, or a ghost beyond
+   // whose edge p lies. Visibility walk from the triangle made last, the edge to test
+   // first varied to rule out cycling.
+   unsigned locate( unsigned p )
+   {
+      unsigned t = last;
+      for( size_t steps = 0; steps < 4 * tris.size() + 16; ++steps )
+      {
+         const Tri& tri = tris[t];
+         if( isGhost( tri ) )
+         {
+            if( conflicts( tri, p ) )
+               return t;
+            unsigned i = 0;
+            while( tri.v[i] != INF )
+               ++i;
+            t = tri.n[( i + 1 ) % 3]; // across the hull edge
+            continue;
+         }
+         rng = rng * 6364136223846793005ull + 1442695040888963407ull;
+         const int first = static_cast< int >( ( rng >> 33 ) % 3 );
+         bool moved = false;
+         for( int j = 0; j < 3 && !moved; ++j )
+         {
+            const int k = ( first + j ) % 3;
+            if( orient( tri.v[k], tri.v[( k + 1 ) % 3], p ) < 0 )
+            {
+               t = tri.n[k];
+               moved = true;
+            }
+         }
+         if( !moved )
+            return t;
+      }
+      return t;
+   }
+
+   void insert( unsigned p )
+   {
+      ++stampCounter;
+      const unsigned seed = locate( p );
+      if( !conflicts( tris[seed], p ) )
+         return; // equal in x and y to a vertex already in place
+
+      // Grow the cavity across neighbours; record its boundary edges with the triangle
+      // outside each.
+      cavity.clear();
+      boundary.clear();
+      const std::uint32_t seen = 2 * stampCounter, inCavity = seen + 1;
+      tris[seed].mark = inCavity;
+      cavity.push_back( seed );
+      for( size_t i = 0; i < cavity.size(); ++i )
+      {
+         const unsigned t = cavity[i];
+         for( int k = 0; k < 3; ++k )
+         {
+            const unsigned u = tris[t].n[k];
+            Tri& nb = tris[u];
+            if( nb.mark != seen && nb.mark != inCavity )
+            {
+               nb.mark = conflicts( nb, p ) ? inCavity : seen;
+               if( nb.mark == inCavity )
+                  cavity.push_back( u );
+            }
+            if( nb.mark != inCavity )
+               boundary.push_back( { tris[t].v[k], tris[t].v[( k + 1 ) % 3], u } );
+         }
+      }
+
+      // One new triangle (a, b, p) per boundary edge a -> b, linked to the triangle outside
+      // and to its two new neighbours around p.
+      for( const unsigned t : cavity )
+      {
+         tris[t].mark = DEAD;
+         freeIds.push_back( t );
+      }
+      made.clear();
+      for( const Edge& e : boundary )
+      {
+         const unsigned t = newTriangle( e.a, e.b, p );
+         const Tri& outside = tris[e.outside];
+         int m = 0;
+         while( !( outside.v[m] == e.b && outside.v[( m + 1 ) % 3] == e.a ) )
+            ++m;
+         link( t, 0, e.outside, m );
+         made.push_back( { e.a, t } );
+      }
+      // Around p: the triangle on a -> b meets the one starting at b across b -> p.
+      for( size_t i = 0; i < boundary.size(); ++i )
+      {
+         const unsigned b = boundary[i].b;
+         for( size_t j = 0; j < made.size(); ++j )
+            if( made[j].first == b )
+            {
+               link( made[i].second, 1, made[j].second, 2 );
+               break;
+            }
+      }
+      last = made.front().second;
+   }
+
+   struct Edge
+   {
+      unsigned a, b, outside;
+   };
+
+   std::vector< Point > points;
+   std::vector< unsigned > position;
+   std::vector< Tri > tris;
+   std::vector< unsigned > freeIds;
+   std::vector< unsigned > cavity;
+   std::vector< Edge > boundary;
+   std::vector< std::pair< unsigned, unsigned > > made; // start vertex, new triangle
+   std::uint32_t stampCounter = 0;
+   std::uint64_t rng = 1;
+   unsigned last = 0;
+};
+
+// Position of (x, y), both below 2^bits, along the Hilbert curve over that square.
+std::uint64_t hilbertIndex( std::uint32_t x, std::uint32_t y, unsigned bits )
+{
+   std::uint64_t d = 0;
+   for( std::uint32_t s = 1u << ( bits - 1 ); s > 0; s >>= 1 )
+   {
+      const std::uint32_t rx = ( x & s ) ? 1 : 0, ry = ( y & s ) ? 1 : 0;
+      d += std::uint64_t( s ) * s * ( ( 3 * rx ) ^ ry );
+      if( ry == 0 )
+      {
+         if( rx == 1 )
+         {
+            x = s - 1 - ( x & ( s - 1 ) );
+            y = s - 1 - ( y & ( s - 1 ) );
+         }
+         std::swap( x, y );
+      }
+      x &= s - 1;
+      y &= s - 1;
+   }
+   return d;
+}
+} // namespace
+
+void nyraGenerateDelaunayTriangulationForVertices( std::vector< Vector >& inputVertices,
+                                                   std::vector< unsigned int >& topology )
+{
+   const size_t N = inputVertices.size();
+   std::cout << "Generating Delaunay Triangulation for " << N << " vertices.\n";
+   if( N == 0 )
+      return;
+
+   Vector min = inputVertices[0], max = inputVertices[0];
+   for( const Vector& v : inputVertices )
+   {
+      min = Vector( std::min( min.x, v.x ), std::min( min.y, v.y ), 0 );
+      max = Vector( std::max( max.x, v.x ), std::max( max.y, v.y ), 0 );
+   }
+   const Vector extent = max - min;
+
+   // Distinct vertices (equal ones keep the first position) in the order of a Hilbert
+   // curve fine enough for about four points a cell.
+   unsigned bits = 1;
+   while( bits < 16 && ( size_t( 1 ) << ( 2 * bits ) ) < N / 4 )
+      ++bits;
+   const double cells = double( ( 1u << bits ) - 1 );
+   const double sx = extent.x > 0 ? cells / extent.x : 0, sy = extent.y > 0 ? cells / extent.y : 0;
+   // Key (at most 32 bits) above the input position, so one sort of plain numbers orders both.
+   std::vector< std::uint64_t > keyed( N );
+   for( size_t i = 0; i < N; ++i )
+   {
+      const Vector& v = inputVertices[i];
+      const auto qx = static_cast< std::uint32_t >( std::clamp( ( double( v.x ) - min.x ) * sx, 0.0, cells ) );
+      const auto qy = static_cast< std::uint32_t >( std::clamp( ( double( v.y ) - min.y ) * sy, 0.0, cells ) );
+      keyed[i] = ( hilbertIndex( qx, qy, bits ) << 32 ) | i;
+   }
+   std::sort( keyed.begin(), keyed.end() );
+   auto cellOf = []( std::uint64_t k ) { return k >> 32; };
+   auto positionOf = []( std::uint64_t k ) { return static_cast< unsigned >( k & 0xFFFFFFFFu ); };
+   // Equal vertices share a cell: within each run of one cell, order by x, y, z and position.
+   const NyraVectorCompartator less;
+   auto byVertex = [&]( std::uint64_t a, std::uint64_t b ) {
+      const Vector &va = inputVertices[positionOf( a )], &vb = inputVertices[positionOf( b )];
+      if( less( va, vb ) )
+         return true;
+      if( less( vb, va ) )
+         return false;
+      return a < b;
+   };
+   for( size_t i = 0; i < N; )
+   {
+      size_t j = i + 1;
+      while( j < N && cellOf( keyed[j] ) == cellOf( keyed[i] ) )
+         ++j;
+      if( j - i > 1 )
+         std::sort( keyed.begin() + std::ptrdiff_t( i ), keyed.begin() + std::ptrdiff_t( j ), byVertex );
+      i = j;
+   }
+   std::vector< DelaunayBuilder::Point > points;
+   std::vector< unsigned > position;
+   points.reserve( N );
+   position.reserve( N );
+   for( size_t i = 0; i < N; ++i )
+   {
+      const unsigned p = positionOf( keyed[i] );
+      if( i > 0 && cellOf( keyed[i] ) == cellOf( keyed[i - 1] ) &&
+          !less( inputVertices[positionOf( keyed[i - 1] )], inputVertices[p] ) )
+         continue; // equal to the previous one
+      points.push_back( { inputVertices[p].x, inputVertices[p].y } );
+      position.push_back( p );
+   }
+
+   // The three corners of a super-triangle stay appended for callers that count on them;
+   // the ghost triangles stand in for it, so none of its edges cuts the hull.
+   const float SQRT3 = 1.7320508f, ONE_OVER_SQRT3 = 0.57735026f;
+   const Vector top( ( min.x + max.x ) / 2, ( max.x - min.x ) / 2 * SQRT3 + max.y + 0.01f * extent.y, 0 );
+   const Vector left( min.x - ONE_OVER_SQRT3 * ( max.y - min.y ) - 0.01f * extent.x, min.y - 0.01f * extent.y, 0 );
+   const Vector right( max.x + ONE_OVER_SQRT3 * ( max.y - min.y ) + 0.01f * extent.x, min.y - 0.01f * extent.y, 0 );
+
+   DelaunayBuilder builder( std::move( points ), std::move( position ) );
+   builder.run();
+   inputVertices.push_back( top );
+   inputVertices.push_back( left );
+   inputVertices.push_back( right );
+   builder.write( topology );
+}
+
+ModelMeshRenderDataGenerator* NyraUtilities::convertVerticesToGridedTriangles( float* vertices, int x, int y )
+{
+   auto* gen = new ModelMeshRenderDataGenerator();
+   const size_t nx = static_cast< size_t >( std::max( x, 0 ) ), ny = static_cast< size_t >( std::max( y, 0 ) );
+   const size_t count = nx * ny;
+   std::vector< Vector >& verts = *gen->getVerts();
+   verts.resize( count );
+   gen->getColors()->resize( count );
+   for( size_t i = 0; i < count; ++i )
+      verts[i] = Vector( vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2] );
+
+   std::vector< uint32_t >& indices = *gen->getIndicies();
+   if( nx >= 2 && ny >= 2 )
+   {
+      indices.resize( ( nx - 1 ) * ( ny - 1 ) * 6 );
+      size_t offset = 0;
+      auto at = [nx]( size_t i, size_t j ) { return static_cast< uint32_t >( j * nx + i ); };
+      for( size_t i = 0; i + 1 < nx; ++i )
+         for( size_t j = 0; j + 1 < ny; ++j, offset += 6 )
+         {
+            indices[offset + 0] = at( i, j + 1 );
+            indices[offset + 1] = at( i + 1, j );
+            indices[offset + 2] = at( i, j );
+            indices[offset + 3] = at( i + 1, j );
+            indices[offset + 4] = at( i, j + 1 );
+            indices[offset + 5] = at( i + 1, j + 1 );
+         }
+   }
+   std::cout << "Vertices: " << verts.size() << " Indices: " << indices.size() << "\n";
+   return gen;
+}
+
+// =======================================================================================
+// FFT
+// =======================================================================================
+
+namespace
+{
+// The twiddle factors of every stage of an n-point transform (n a power of two, at least
+// 4), stage after stage: for sub-transform length L = 4, 8, ..., n the L / 2 factors
+// Complex(k / L), the root formed in single precision. Kept per thread by size.
+const std::vector< Complex >& fftTwiddles( size_t n )
+{
+   thread_local std::unordered_map< size_t, std::vector< Complex > > cache;
+   auto found = cache.find( n );
+   if( found != cache.end() )
+      return found->second;
+   if( cache.size() >= 8 )
+      cache.clear();
+   std::vector< Complex > table;
+   table.reserve( n );
+   for( size_t L = 4; L <= n; L <<= 1 )
+      for( size_t k = 0; k < L / 2; ++k )
+         table.emplace_back( static_cast< double >( static_cast< float >( k ) / static_cast< float >( L ) ) );
+   return cache.emplace( n, std::move( table ) ).first->second;
+}
+
+// One stage's butterflies over [begin, end): for each block of length L the even half
+// e and the odd half o become e + o w and e - o w.
+inline void fftStage( Complex* x, size_t begin, size_t end, size_t L, const Complex* w )
+{
+   const size_t half = L / 2;
+   for( size_t base = begin; base < end; base += L )
+   {
+      Complex* e = x + base;
+      Complex* o = e + half;
+      for( size_t k = 0; k < half; ++k )
+      {
+         const Complex t = o[k] * w[k];
+         const Complex ek = e[k];
+         e[k] = ek + t;
+         o[k] = ek - t;
+      }
+   }
+}
+
+// Two successive stages, of lengths L and 2L, in one pass: each group of four elements
+// takes its two length-L butterflies, then its two length-2L ones.
+inline void fftStagePair( Complex* x, size_t begin, size_t end, size_t L, const Complex* wL, const Complex* w2L )
+{
+   const size_t q = L / 2;
+   for( size_t base = begin; base < end; base += 2 * L )
+   {
+      Complex* p0 = x + base;
+      Complex* p1 = p0 + q;
+      Complex* p2 = p0 + L;
+      Complex* p3 = p2 + q;
+      for( size_t k = 0; k < q; ++k )
+      {
+         const Complex t = p1[k] * wL[k];
+         const Complex b0 = p0[k] + t, b1 = p0[k] - t;
+         const Complex t2 = p3[k] * wL[k];
+         const Complex b2 = p2[k] + t2, b3 = p2[k] - t2;
+         const Complex u = b2 * w2L[k];
+         const Complex u2 = b3 * w2L[q + k];
+         p0[k] = b0 + u;
+         p2[k] = b0 - u;
+         p1[k] = b1 + u2;
+         p3[k] = b1 - u2;
+      }
+   }
+}
+
+// Stages of lengths from first to last (powers of two) over [begin, end), two at a time
+// where it can; w points at the twiddles of length first.
+inline void fftStages( Complex* x, size_t begin, size_t end, size_t first, size_t last, const Complex* w )
+{
+   size_t L = first;
+   for( ; 2 * L <= last; L *= 4 )
+   {
+      fftStagePair( x, begin, end, L, w, w + L / 2 );
+      w += L / 2 + L;
+   }
+   if( L <= last )
+      fftStage( x, begin, end, L, w );
+}
+
+// Radix-2 decimation in time on n = 2^m elements, the butterflies of the recursive
+// transform in an iterative order: bit reversal, then stages of growing length. Stages
+// up to a cache-sized block run block by block.
+void fftPow2( Complex* x, size_t n )
+{
+   for( size_t i = 1, j = 0; i < n; ++i )
+   {
+      size_t bit = n >> 1;
+      for( ; j & bit; bit >>= 1 )
+         j ^= bit;
+      j ^= bit;
+      if( i < j )
+         std::swap( x[i], x[j] );
+   }
+   for( size_t i = 0; i + 1 < n; i += 2 )
+   {
+      const Complex a = x[i];
+      x[i] = a + x[i + 1];
+      x[i + 1] = a - x[i + 1];
+   }
+   if( n < 4 )
+      return;
+   const Complex* table = fftTwiddles( n ).data();
+   constexpr size_t BLOCK = size_t( 1 ) << 12;
+   const size_t block = std::min( n, BLOCK );
+   for( size_t begin = 0; begin < n; begin += block )
+      fftStages( x, begin, begin + block, 4, block, table );
+   if( block < n )
+      fftStages( x, 0, n, 2 * block, n, table + ( block - 2 ) ); // stages 4..block hold block - 2 twiddles
+}
+
+void conjugateAll( std::vector< Complex >& v )
+{
+   for( Complex& c : v )
+      c.img = -c.img;
+}
+
+void conjugateScaleAll( std::vector< Complex >& v, double n )
+{
+   for( Complex& c : v )
+      c = Complex( c.real / n, -c.img / n );
+}
+
+// Transforms the columns [0, width) of the rows, a few columns at a time.
+void fftColumns( std::vector< std::vector< Complex > >& fc, size_t width, bool inverse )
+{
+   const size_t rows = fc.size();
+   const size_t n = std::bit_ceil( rows );
+   constexpr size_t GROUP = 8;
+   std::vector< std::vector< Complex > > cols( GROUP );
+   for( size_t c0 = 0; c0 < width; c0 += GROUP )
+   {
+      const size_t g = std::min( GROUP, width - c0 );
+      for( size_t k = 0; k < g; ++k )
+         cols[k].assign( n, Complex( 0.0, 0.0 ) );
+      for( size_t r = 0; r < rows; ++r )
+         for( size_t k = 0; k < g; ++k )
+            cols[k][r] = fc[r][c0 + k];
+      for( size_t k = 0; k < g; ++k )
+      {
+         if( inverse )
+            conjugateAll( cols[k] );
+         fftPow2( cols[k].data(), n );
+         if( inverse )
+            conjugateScaleAll( cols[k], double( rows ) );
+      }
+      for( size_t r = 0; r < rows; ++r )
+         for( size_t k = 0; k < g; ++k )
+            fc[r][c0 + k] = cols[k][r];
+   }
+}
+} // namespace
+
+void NyraUtilities::fft( std::vector< Complex >& fc )
+{
+   if( fc.empty() )
+   {
+      std::cout << "NyraUtilities::fft not intended for use with 0-length vectors.\n";
+      return;
+   }
+   const size_t n = std::bit_ceil( fc.size() );
+   fc.resize( n, Complex( 0.0, 0.0 ) );
+   fftPow2( fc.data(), n );
+}
+
+void NyraUtilities::ifft( std::vector< Complex >& fc )
+{
+   conjugateAll( fc );
+   fft( fc );
+   conjugateScaleAll( fc, double( fc.size() ) );
+}
+
+void NyraUtilities::fft( std::vector< std::vector< Complex > >& fc )
+{
+   if( fc.empty() )
+   {
+      std::cout << "NyraUtilities::fft not intended for use with 0-length vectors.\n";
+      return;
+   }
+   const size_t width = std::bit_ceil( std::max< size_t >( fc[0].size(), 1 ) );
+   fc.resize( std::bit_ceil( fc.size() ) );
+   for( auto& row : fc )
+      if( row.size() < width )
+         row.resize( width, Complex( 0.0, 0.0 ) );
+   for( auto& row : fc )
+      fft( row );
+   fftColumns( fc, width, false );
+}
+
+void NyraUtilities::ifft( std::vector< std::vector< Complex > >& fc )
+{
+   if( fc.empty() )
+   {
+      std::cout << "NyraUtilities::fft not intended for use with 0-length vectors.\n";
+      return;
+   }
+   for( auto& row : fc )
+      ifft( row );
+   // Rows shorter than row 0 (only a grid that did not come from fft has them) take
+   // zeros, so that every column has an element in every row.
+   const size_t width = fc[0].size();
+   for( auto& row : fc )
+      if( row.size() < width )
+         row.resize( width, Complex( 0.0, 0.0 ) );
+   fftColumns( fc, width, true );
+   // Elements beyond row 0's width belong to no column; they take the column step's scale.
+   const double rows = double( fc.size() );
+   for( auto& row : fc )
+      for( size_t c = width; c < row.size(); ++c )
+         row[c] = row[c] / rows;
+}
+
+// =======================================================================================
+// n-dimensional vectors
+// =======================================================================================
+
+namespace
+{
+[[noreturn]] void stopOnDimensionMismatch( const char* line )
+{
+   std::cout << line << std::flush;
+   nyraPauseForKeystrokeIfInteractive( "" );
+   std::exit( -1 );
+}
+} // namespace
+
+double dotProduct( const std::vector< double >& a, const std::vector< double >& b )
+{
+   if( a.size() != b.size() )
+   {
+      std::cout << "WARNING: dotProduct( const std::vector< double >& a, const std::vector< double >& b )...\n"
+                << "Size of vector a is " << a.size() << ", size of vector b is " << b.size() << "...\n"
+                << "These vector must have the same size to perform a dotProduct, returning 0...\n";
+      return 0;
+   }
+   double sum = 0;
+   for( size_t i = 0; i < a.size(); ++i )
+      sum += a[i] * b[i];
+   return sum;
+}
+
+double magnitudeSquaredOfVector( const std::vector< double >& vec )
+{
+   double sum = 0;
+   for( const double v : vec )
+      sum += v * v;
+   return sum;
+}
+
+double magnitudeOfVector( const std::vector< double >& vec ) { return std::sqrt( magnitudeSquaredOfVector( vec ) ); }
+
+void normalizeVector( std::vector< double >& v )
+{
+   const double length = magnitudeOfVector( v );
+   if( isFloatZero( length ) )
+   {
+      std::cout << "WARNING: Vector has a magnitude of 0...\n";
+      return;
+   }
+   for( double& e : v )
+      e /= length;
+}
+
+void scaleVector( std::vector< double >& vec, double scaleFactor )
+{
+   for( double& e : vec )
+      e *= scaleFactor;
+}
+
+std::vector< double > sumVector( const std::vector< double >& a, const std::vector< double >& b )
+{
+   if( a.size() != b.size() )
+      stopOnDimensionMismatch( "ERROR: sumVector( a, b ): 'a' and 'b' have different dimensionality.\n" );
+   std::vector< double > out( a.size() );
+   for( size_t i = 0; i < a.size(); ++i )
+      out[i] = a[i] + b[i];
+   return out;
+}
+
+std::vector< double > subtractVector( const std::vector< double >& a, const std::vector< double >& b )
+{
+   if( a.size() != b.size() )
+      stopOnDimensionMismatch( "ERROR: subtractVector( a, b ): 'a' and 'b' have different dimensionality.\n" );
+   std::vector< double > out( a.size() );
+   for( size_t i = 0; i < a.size(); ++i )
+      out[i] = a[i] - b[i];
+   return out;
+}
+
+NyraGeometricTerm intersectLinePlane( const std::vector< double >& rayTail, const std::vector< double >& rayHead,
+                                      const std::vector< double >& nDimPointInPlane,
+                                      const std::vector< double >& nDimPlaneNormal, std::vector< double >& output,
+                                      bool isLineSegment )
+{
+   std::vector< double > dir = subtractVector( rayHead, rayTail );
+   const double numerator = dotProduct( nDimPointInPlane, nDimPlaneNormal ) - dotProduct( nDimPlaneNormal, rayTail );
+   const double denominator = dotProduct( dir, nDimPlaneNormal );
+   if( isFloatZero< double >( numerator, 1e-5 ) && isFloatZero< double >( denominator, 1e-5 ) )
+      return NyraGeometricTerm::geoCOPLANAR;
+   if( isFloatZero< double >( denominator, 1e-5 ) )
+      return NyraGeometricTerm::geoPARALLEL;
+   const double t = numerator / denominator;
+   if( isLineSegment && ( t < 0 || t > 1 ) )
+      return NyraGeometricTerm::geoOUTSIDE;
+   scaleVector( dir, t );
+   output = sumVector( rayTail, dir );
+   return NyraGeometricTerm::geoSUCCESS;
 }
 
 } // namespace Nyra

@@ -1,13 +1,19 @@
 #pragma once
 // The engine's toolbox of stateless helpers: text files, number forwarders,
 // string splitting and trimming, list printers, geometric queries and image surfaces.
+// Numerics sections, appended: GPS and UTC time, geodesy and interpolation, convex
+// hull, Delaunay triangulation and gridded triangles, FFT and n-dimensional vectors.
+#include <chrono>
 #include <cstdint>
+#include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <GL/glew.h>
 
+#include "Complex.h"
 #include "NyraGeometricTerm.h"
 #include "NyraGeometryAABB.h"
 #include "NyraGeometryCylinder.h"
@@ -19,6 +25,21 @@
 #include "Vector.h"
 
 struct SDL_Surface;
+namespace Nyra
+{
+class ModelMeshRenderDataGenerator;
+}
+
+// Boost.Date_Time types of the time conversions; callers that use them include
+// <boost/date_time/posix_time/posix_time.hpp>.
+namespace boost::posix_time
+{
+class ptime;
+}
+namespace boost::gregorian
+{
+class date;
+}
 
 namespace Nyra
 {
@@ -109,6 +130,98 @@ public:
    /// recombined point.
    static Vector trilinearlyInterpolatePointInTriangle( const Vector& triPtAa, const Vector& triPtBa,
                                                         const Vector& triPtCa, const Vector& contactPta );
+
+   // --- GPS and UTC time ----------------------------------------------------------------
+   // GPS time is counted from 1980-01-06 00:00:00 UTC and runs a fixed 18 s ahead of UTC
+   // (one constant, not a table by date). A GPS week is 604800 s; the week number is the
+   // UTC week and the 18 s are added to the seconds after the split, so the seconds of a
+   // week run from 18 to just under 604818. Instants that cannot be represented give a
+   // warning and not-a-date-time (ptime), the zero time_point, or 0 and 0.
+
+   static unsigned int getNUM_GPS_LEAP_SECONDS();
+   static boost::gregorian::date getGPS_Epoch_boostDate();
+   static std::chrono::system_clock::time_point getGPS_Epoch_chronoDate();
+   /// GPS seconds and microseconds of a UTC instant (floor split); 0 and 0 with a
+   /// warning before epoch - 18 s, for special values and past the 32-bit count.
+   static void nyraConvertPTimeToGPSTime( const boost::posix_time::ptime* t, unsigned int& gpsSeconds,
+                                          unsigned int& gpsMicroseconds );
+   /// The UTC instant of a GPS count; counts below 18 s give instants before the epoch.
+   static void nyraConvertGPSTimeToPTime( const unsigned int& gpsSeconds, const unsigned int& gpsMicroseconds,
+                                          boost::posix_time::ptime* outPTimeUTC );
+   /// Epoch + week weeks + (GPSSecond - 18) s, the fraction truncated to microseconds.
+   /// GPSSecond may be any finite value, also beyond one week or negative.
+   static boost::posix_time::ptime nyraConvert_GPSWeek_GPSSecond_toPTime( int GPSWeek, double GPSSecond );
+   static std::chrono::system_clock::time_point nyraConvert_GPSWeek_GPSSecond_toTimePoint( int GPSWeek,
+                                                                                          double GPSSecond );
+   /// Week and seconds in the week; empty before the epoch.
+   static std::optional< std::pair< int, double > >
+   nyraConvert_PTime_to_GPSWeek_GPSSecond( const boost::posix_time::ptime& t );
+   static std::optional< std::pair< int, double > >
+   nyraConvert_TimePoint_to_GPSWeek_GPSSecond( const std::chrono::system_clock::time_point& t );
+   /// "2023 Mar 05 14:03:07.250000"; special values as Boost writes them.
+   static std::string nyraBoostPTimeToString( const boost::posix_time::ptime* t );
+   /// The date library's formatting; "%S" writes nine fraction digits.
+   static std::string nyraConvertTimePointToString( const std::chrono::system_clock::time_point& tp,
+                                                    const std::string& fmt );
+   /// Parses with the date library's format; text that does not match gives 1970-01-01 00:00:00.
+   /// A parsed UTC offset is subtracted.
+   static std::chrono::system_clock::time_point nyraConvertStringToTimePoint( const std::string& strToParse,
+                                                                           const std::string& fmt );
+
+   // --- Geodesy and interpolation -------------------------------------------------------
+   // Positions are (latitude degrees, longitude degrees, altitude metres) on WGS84;
+   // azimuths and headings are degrees from north, positive towards east.
+
+   /// Vincenty's inverse problem: the geodesic distance in metres; a1 the azimuth at
+   /// lla1 towards lla2, a2 the direction of travel at lla2, both in [-180, 180].
+   /// Coincident positions give 0 and azimuths 0. At most 10 iterations: nearly
+   /// antipodal positions return the tenth iteration's values.
+   static double inverseVincentyFormula( const VectorD& lla1, const VectorD& lla2, double& a1, double& a2 );
+   /// Vincenty's direct problem: (latitude, longitude, 0) reached from lla along heading
+   /// for distance metres; the longitude is not wrapped into [-180, 180].
+   static VectorD directVincentyFormula( const VectorD& lla, double heading, double distance );
+   /// Normal-section azimuth from lla1 towards lla2 in radians, as the principal value of
+   /// the arctangent (-pi/2 to pi/2): a heading and its opposite give the same value.
+   static double calculateAzimuthalHeadingBetweenTwoLLAs( const VectorD& lla1, const VectorD& lla2 );
+   /// (b - a) t + a, t not clamped.
+   static float lerp( float a, float b, float t );
+   static double lerp( double a, double b, double t );
+
+   // --- Convex hull ---------------------------------------------------------------------
+   // Graham's scan in x and y (z carried along). The result is the strict corners,
+   // counter-clockwise (y up) from the pivot: the earliest lowest point (with three or
+   // more lowest points, the earliest of them that is leftmost or rightmost). The input
+   // position of each corner is appended to indicesOrig, which is not cleared. An empty
+   // input gives an empty hull. The float form prints one line per sorted point.
+
+   static std::vector< Vector > convexHull( const std::vector< Vector >& pointsOrig, std::vector< int >& indicesOrig );
+   static std::vector< VectorD > convexHull( const std::vector< VectorD >& pointsOrig,
+                                             std::vector< int >& indicesOrig );
+   /// Not implemented: says so and returns the points unchanged.
+   static std::vector< Vector > pruneColinearPointsFromConvexHull( const std::vector< Vector >& points );
+
+   // --- Gridded triangles ---------------------------------------------------------------
+
+   /// A new mesh generator (owned by the caller) of x * y points (three floats each, y
+   /// rows of x points) with two triangles per grid cell; x or y below 2 makes no cells.
+   /// Prints the vertex and index counts.
+   static ModelMeshRenderDataGenerator* convertVerticesToGridedTriangles( float* vertices, int x, int y );
+
+   // --- FFT -----------------------------------------------------------------------------
+   // Radix-2 transforms in place, X[k] = sum x[n] e^(-2 pi i k n / N), unscaled forward,
+   // 1/N inverse. Lengths are padded with zeros to a power of two. Twiddle factors are
+   // Complex(root) with root = k / N formed in single precision, so results agree with an
+   // exact DFT to about single-precision accuracy.
+
+   /// Empty input prints a message and is left unchanged.
+   static void fft( std::vector< Complex >& fc );
+   static void ifft( std::vector< Complex >& fc );
+   /// Rows are inner vectors. Pads row 0 and the row count to powers of two, shorter rows
+   /// to the width of row 0 (longer rows keep their extra elements, transformed with the
+   /// row only), then transforms every row and every column below row 0's width.
+   static void fft( std::vector< std::vector< Complex > >& fc );
+   /// Inverse of the 2-D transform on the grid as it is (no padding of its own).
+   static void ifft( std::vector< std::vector< Complex > >& fc );
 };
 
 // The non-empty pieces of toSplit between occurrences of any delimiter.
@@ -200,5 +313,89 @@ SDL_Surface* nyraResizeSDLSurfaceRGBA( SDL_Surface* src, unsigned int dstPixelWi
 // (pixel i spans [2i, 2i + 2], its centre at 2i + 1). Samples outside the
 // first and last pixel centres take the edge value. Writes *data.
 void nyraBilinearInterpolation( SDL_Surface* src, tColorRGBA* data, float x, float y );
+
+// =======================================================================================
+// Numerics: GPS time, geodesy, interpolation, Delaunay triangulation, n-D vectors
+// =======================================================================================
+
+// UTC instant in the fixed form "%Y.%b.%d_%H.%M.%S.UTC", e.g. "2024.Jan.05_13.07.09.123456789.UTC".
+std::ostream& operator<<( std::ostream& os, const std::chrono::system_clock::time_point& tp );
+
+// --- Interpolation and powers of two ---------------------------------------------------
+
+/// The value at locationToFindValueFor on the line through the two samples (value1 when
+/// the locations coincide); extrapolates outside the interval.
+double nyraLinearInterpolation( double location1, double value1, double location2, double value2,
+                                double locationToFindValueFor );
+/// The location at which that line takes valueToFindLocationFor (location1 when the
+/// locations coincide).
+double nyraUnlinearInterpolation( double location1, double value1, double location2, double value2,
+                                  double valueToFindLocationFor );
+/// Smallest power of two strictly above x; 0 for 0 and from 2^31 on.
+unsigned int nextPowerOf2( unsigned int x );
+/// Smallest power of two not below x, at least 1; 0 above 2^30 (no int power exists).
+int nyraNextPowerOf2( int x );
+
+// --- Convex hull helpers ---------------------------------------------------------------
+
+/// Twice the signed area of p1 p2 p3 in x and y: positive for a counter-clockwise turn.
+/// The float form computes in float.
+double ccw( Vector p1, Vector p2, Vector p3 );
+double ccw( VectorD p1, VectorD p2, VectorD p3 );
+
+// --- Delaunay triangulation ------------------------------------------------------------
+
+/// Orders vectors by x, then y, then z.
+struct NyraVectorCompartator
+{
+   bool operator()( const Vector& a, const Vector& b ) const;
+};
+
+/// One triangle of the triangulation with its circumcircle in x and y, computed in float.
+/// The squared radius is shrunk by 0.99999988 so that a point on the circle is outside.
+class DelaunayTriangle
+{
+public:
+   DelaunayTriangle( unsigned int a, unsigned int b, unsigned int c, std::vector< Vector >& vertices );
+   /// Strictly inside the (shrunk) circumcircle.
+   bool isInCircumcircle( const Vector& v ) const;
+
+   unsigned int a, b, c;  ///< positions of the corners in the vertex list
+   Vector circumcenter;   ///< z is 0
+   float radiusSquarred;
+   float radius;
+   bool pruned = false;   ///< uses a super-triangle corner; left out of the result
+};
+
+/// 2-D Delaunay triangulation (x and y) of inputVertices by incremental insertion.
+/// Appends three super-triangle corners to inputVertices and three positions per triangle
+/// to topology (neither is cleared); within a triangle the two positions of the edge it
+/// was made on come in ascending order, then the vertex inserted with it, so the winding
+/// is not uniform. The triangles cover the convex hull of the input; a vertex on a
+/// circumcircle does not split its triangle; equal vertices are triangulated once (the
+/// first position); collinear input gives none. An empty list appends nothing. Prints a
+/// progress line every 500 vertices.
+void nyraGenerateDelaunayTriangulationForVertices( std::vector< Vector >& inputVertices,
+                                                   std::vector< unsigned int >& topology );
+
+// --- n-dimensional vectors -------------------------------------------------------------
+// std::vector<double> of any length. Combining vectors of different lengths: dotProduct
+// warns and returns 0; sumVector and subtractVector print an error and stop the process.
+
+double dotProduct( const std::vector< double >& a, const std::vector< double >& b );
+double magnitudeOfVector( const std::vector< double >& vec );
+double magnitudeSquaredOfVector( const std::vector< double >& vec );
+/// Leaves a vector of length below 1e-6 unchanged after a warning.
+void normalizeVector( std::vector< double >& v );
+void scaleVector( std::vector< double >& vec, double scaleFactor );
+std::vector< double > sumVector( const std::vector< double >& a, const std::vector< double >& b );
+std::vector< double > subtractVector( const std::vector< double >& a, const std::vector< double >& b );
+/// The line (or segment) rayTail + t (rayHead - rayTail) against the plane through
+/// nDimPointInPlane with normal nDimPlaneNormal: geoSUCCESS with the hit in output,
+/// geoCOPLANAR, geoPARALLEL, or geoOUTSIDE for a segment that ends before the plane.
+NyraGeometricTerm intersectLinePlane( const std::vector< double >& rayTail, const std::vector< double >& rayHead,
+                                      const std::vector< double >& nDimPointInPlane,
+                                      const std::vector< double >& nDimPlaneNormal, std::vector< double >& output,
+                                      bool isLineSegment );
 
 } // namespace Nyra
