@@ -60,7 +60,9 @@ TEST( ModelHeaderCheck, RefusesCountsThatCannotFitAndPassesTheRest )
       { "binary_short.ply", binaryPly( "3", 3 * 12 ), "they need at least 37 bytes, the 36 bytes" },
       { "binary_huge.ply", binaryPly( "100000000", 600 ), "PLY header declares 100000000 vertex, 1 face" },
       { "unknown_type.ply", "ply\nformat ascii 1.0\nelement vertex 1000\nproperty quad x\nend_header\n", "" },
-      { "no_end.ply", "ply\nformat ascii 1.0\nelement vertex 1000\nproperty float x\n", "" },
+      { "no_end.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n", "PLY header has no end_header line" },
+      { "cut_line.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty flo", "PLY header has no end_header line" },
+      { "end_in_comment.ply", "ply\ncomment end_header\n0 0 0\n", "PLY header has no end_header line" },
       { "not_ply.ply", "solid x\n", "" },
       // Other kinds are not checked.
       { "huge.obj", "OFF\n35353523538 1 0\n", "" },

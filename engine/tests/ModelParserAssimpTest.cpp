@@ -219,7 +219,8 @@ TEST( ModelParserAssimp, MalformedScenesAreRefusedWithEveryShadingType )
    // light with no node (assertion), a null node in the RAW importer's tree
    // (segmentation fault) or an index past the vertices (read out of bounds)
    // for granted; the OFF and PLY headers had assimp size arrays from counts
-   // the files cannot hold (minutes, gigabytes).
+   // the files cannot hold (minutes, gigabytes), or read a header that never
+   // ends for ever.
    const struct
    {
       const char* file;
@@ -235,6 +236,7 @@ TEST( ModelParserAssimp, MalformedScenesAreRefusedWithEveryShadingType )
         "OFF header declares 35353523538 vertices and 1 faces; they need at least 70707047077 bytes, the 421 bytes "
         "after the header cannot hold them",
         false },
+      { "header_never_ends.ply", "PLY header has no end_header line", false },
       { "vertex_count_past_file.ply",
         "PLY header declares 10000000 vertex, 1 face; they need at least 60000001 bytes, the 418 bytes after the "
         "header cannot hold them",
@@ -259,6 +261,16 @@ TEST( ModelParserAssimp, MalformedScenesAreRefusedWithEveryShadingType )
          EXPECT_THAT( p->out, HasSubstr( "Returning nullptr instead of a valid ModelDataShared, the asset will not be "
                                          "loaded...\n" ) );
       }
+
+   // A binary STL declaring more triangles than it holds: assimp itself takes
+   // an STL as binary only when its size matches the count.
+   NyraTest::ScopedTempDir tmp;
+   std::string stl( 80, '\0' );
+   stl += std::string( "\xff\xff\xff\xff", 4 ) + std::string( 1000, '\0' );
+   std::ofstream( tmp.file( "huge.stl" ), std::ios::binary ) << stl;
+   auto p = parseAssimp( tmp.file( "huge.stl" ) );
+   EXPECT_EQ( p->model, nullptr );
+   EXPECT_THAT( p->out, HasSubstr( "ASSIMP Parse ERROR: " ) );
 }
 
 TEST( ModelParserAssimpDeath, InvalidShadingTypeAborts )

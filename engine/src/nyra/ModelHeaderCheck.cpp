@@ -144,8 +144,27 @@ std::vector< std::string_view > words( std::string_view line )
    return w;
 }
 
+// Whether a line of the text starts with the word "end_header".
+bool hasEndHeaderLine( std::string_view text )
+{
+   for( size_t pos = 0; pos < text.size(); )
+   {
+      const size_t eol = std::min( text.find( '\n', pos ), text.size() );
+      const auto w = words( text.substr( pos, eol - pos ) );
+      if( !w.empty() && w[0] == "end_header" )
+         return true;
+      pos = eol + 1;
+   }
+   return false;
+}
+
 std::string checkPly( std::string_view head, uint64_t fileSize )
 {
+   if( head.substr( 0, 3 ) != "ply" )
+      return {};
+   // assimp's header reader never ends on a header that does not end.
+   if( head.size() == fileSize && !hasEndHeaderLine( head ) )
+      return "PLY header has no end_header line";
    struct Element
    {
       std::string_view name;

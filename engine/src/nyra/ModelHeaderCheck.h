@@ -3,7 +3,9 @@
 // declare element counts, and assimp sizes its arrays from them before it
 // reads the body. A header declaring more elements than the rest of the file
 // could hold (35 billion vertices in 1 KB) makes the import run for minutes
-// and take gigabytes; such a file is refused here instead.
+// and take gigabytes; such a file is refused here instead. So is a PLY file
+// whose header never ends (no "end_header" line), on which assimp's header
+// reader loops for ever.
 //
 // The bound is a lower one that every well-formed file meets: in text every
 // vertex, face or property takes at least one character and one separator,
