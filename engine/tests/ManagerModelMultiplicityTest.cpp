@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -490,6 +491,92 @@ TEST( ModelCacheDeath, FailedSynchronousLoadEndsTheProcess )
          ManagerModelMultiplicity::loadModelDataShared( &copy, "missing.obj", Vector( 1, 1, 1 ), mstSMOOTH );
       },
       ::testing::ExitedWithCode( 1 ), "ManagerModelMultiplicity Failed to load file 'missing.obj'..." );
+}
+
+TEST( ModelCacheDeath, MalformedScenesTakeTheFailurePath )
+{
+   // Files that crashed or hung assimp: refused by the reader, then the
+   // cache's failure path ends the process.
+   GTEST_FLAG_SET( death_test_style, "threadsafe" );
+   const std::string data = NyraTest::dataDir() + "models/";
+   const struct
+   {
+      const char* file;
+      bool async;
+      const char* reason;
+   } cases[] = {
+      { "light_without_node.ogex", true, "Validation failed: aiScene::mLights\\[0\\] has no corresponding node" },
+      { "groups_with_colour.raw", true, "Validation failed: A node of the scene-graph is nullptr" },
+      { "vertex_count_past_file.off", false, "OFF header declares 35353523538 vertices and 1 faces" },
+   };
+   for( const auto& c : cases )
+   {
+      const std::string path = data + c.file;
+      const std::string failed = c.async ? "ManagerModelMultiplicity Failed to load file '" + path +
+                                              "'. Electing to crash now, bye bye..."
+                                         : "ManagerModelMultiplicity Failed to load file '" + path + "'...";
+      EXPECT_EXIT(
+         {
+            ::dup2( 2, 1 );
+            ModelDataShared* copy = nullptr;
+            if( !c.async )
+               ManagerModelMultiplicity::loadModelDataShared( &copy, path, Vector( 1, 1, 1 ), mstSMOOTH );
+            else
+            {
+               ManagerModelMultiplicity::loadModelDataSharedAsync( &copy, path, Vector( 1, 1, 1 ), mstSMOOTH,
+                                                                   [] {} );
+               for( ;; )
+                  ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances();
+            }
+         },
+         ::testing::ExitedWithCode( 1 ),
+         std::string( "ASSIMP Parse ERROR: [^\n]*: " ) + c.reason + ".*Returning nullptr instead of a valid " +
+            "ModelDataShared.*ASSIMP failed to import .*" + failed )
+         << c.file;
+   }
+}
+
+// A load worker that never ends: its file is a pipe that no writer opens, so
+// the importer blocks opening it.
+TEST( ModelCacheDeath, ShutdownDoesNotWaitForeverForAWorkerThatNeverEnds )
+{
+   GTEST_FLAG_SET( death_test_style, "threadsafe" );
+   NyraTest::ScopedTempDir tmp;
+   ASSERT_EQ( ::mkfifo( "never.off", 0600 ), 0 );
+   EXPECT_EXIT(
+      {
+         ::dup2( 2, 1 );
+         ManagerModelMultiplicity::setWorkerWaitLimit( std::chrono::milliseconds( 50 ) );
+         ModelDataShared* copy = nullptr;
+         ManagerModelMultiplicity::loadModelDataSharedAsync( &copy, "never.off", Vector( 1, 1, 1 ), mstSMOOTH, [] {} );
+         ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances(); // does not wait for it
+         ManagerModelMultiplicity::shutdown();
+      },
+      ::testing::ExitedWithCode( 1 ),
+      "User exited \\*BEFORE\\* all async model loading was done.*model loading of 'never.off' did not finish "
+      "within 50 ms and cannot be stopped.*Ending the process" );
+}
+
+TEST( ModelCacheDeath, AFailedLoadEndsTheProcessBesideAWorkerThatNeverEnds )
+{
+   GTEST_FLAG_SET( death_test_style, "threadsafe" );
+   NyraTest::ScopedTempDir tmp;
+   ASSERT_EQ( ::mkfifo( "never.off", 0600 ), 0 );
+   EXPECT_EXIT(
+      {
+         ::dup2( 2, 1 );
+         ManagerModelMultiplicity::setWorkerWaitLimit( std::chrono::milliseconds( 50 ) );
+         ModelDataShared* stuck = nullptr;
+         ModelDataShared* failed = nullptr;
+         ManagerModelMultiplicity::loadModelDataSharedAsync( &stuck, "never.off", Vector( 1, 1, 1 ), mstSMOOTH, [] {} );
+         ManagerModelMultiplicity::loadModelDataSharedAsync( &failed, "missing.obj", Vector( 1, 1, 1 ), mstSMOOTH,
+                                                             [] {} );
+         for( ;; )
+            ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances();
+      },
+      ::testing::ExitedWithCode( 1 ),
+      "Failed to load file 'missing.obj'. Electing to crash now, bye bye.*"
+      "Model loading of 'never.off' is still running; it ends with the process" );
 }
 
 TEST( ModelCacheManager, RenderModeAndItsTextForms )

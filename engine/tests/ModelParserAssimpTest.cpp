@@ -22,6 +22,10 @@
 #include "ModelParserAssimp.h"
 #include "ModelReaderTestUtil.h"
 
+#if defined( __SANITIZE_ADDRESS__ )
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace Nyra;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
@@ -207,6 +211,66 @@ TEST( ModelParserAssimp, FilesAssimpCannotRead )
    EXPECT_EQ( p->model, nullptr );
    EXPECT_THAT( p->out, HasSubstr( "ASSIMP Parse ERROR: " ) );
    EXPECT_THAT( p->out, HasSubstr( "Returning nullptr instead of a valid ModelDataShared" ) );
+}
+
+TEST( ModelParserAssimp, MalformedScenesAreRefusedWithEveryShadingType )
+{
+   // Each of these crashed or hung the import before: the later steps take a
+   // light with no node (assertion), a null node in the RAW importer's tree
+   // (segmentation fault) or an index past the vertices (read out of bounds)
+   // for granted; the OFF and PLY headers had assimp size arrays from counts
+   // the files cannot hold (minutes, gigabytes), or read a header that never
+   // ends for ever.
+   const struct
+   {
+      const char* file;
+      const char* reason;
+      bool assimpLeaks; ///< assimp leaks a node of the scene it refuses
+   } cases[] = {
+      { "light_without_node.ogex",
+        "Validation failed: aiScene::mLights[0] has no corresponding node in the scene graph (light1)", false },
+      { "groups_with_colour.raw", "Validation failed: A node of the scene-graph is nullptr", true },
+      { "groups_with_texture.raw", "Validation failed: A node of the scene-graph is nullptr", true },
+      { "face_index_out_of_range.ply", "Validation failed: aiMesh::mFaces[0]::mIndices[2] is out of range", false },
+      { "vertex_count_past_file.off",
+        "OFF header declares 35353523538 vertices and 1 faces; they need at least 70707047077 bytes, the 421 bytes "
+        "after the header cannot hold them",
+        false },
+      { "header_never_ends.ply", "PLY header has no end_header line", false },
+      { "vertex_count_past_file.ply",
+        "PLY header declares 10000000 vertex, 1 face; they need at least 60000001 bytes, the 418 bytes after the "
+        "header cannot hold them",
+        false },
+   };
+   for( const auto& c : cases )
+      for( const MESH_SHADING_TYPE shading : { mstSMOOTH, mstFLAT, mstNONE, mstAUTO } )
+      {
+         const std::string path = NyraTest::dataDir() + "models/" + c.file;
+#if defined( __SANITIZE_ADDRESS__ )
+         if( c.assimpLeaks )
+            __lsan_disable();
+#endif
+         auto p = parseAssimp( path, shading );
+#if defined( __SANITIZE_ADDRESS__ )
+         if( c.assimpLeaks )
+            __lsan_enable();
+#endif
+         EXPECT_EQ( p->model, nullptr ) << c.file;
+         EXPECT_THAT( p->out, HasSubstr( std::string( "ASSIMP Parse ERROR: " ) ) ) << c.file;
+         EXPECT_THAT( p->out, HasSubstr( std::string( ": " ) + c.reason + "\nCould not load " + path + "\n" ) );
+         EXPECT_THAT( p->out, HasSubstr( "Returning nullptr instead of a valid ModelDataShared, the asset will not be "
+                                         "loaded...\n" ) );
+      }
+
+   // A binary STL declaring more triangles than it holds: assimp itself takes
+   // an STL as binary only when its size matches the count.
+   NyraTest::ScopedTempDir tmp;
+   std::string stl( 80, '\0' );
+   stl += std::string( "\xff\xff\xff\xff", 4 ) + std::string( 1000, '\0' );
+   std::ofstream( tmp.file( "huge.stl" ), std::ios::binary ) << stl;
+   auto p = parseAssimp( tmp.file( "huge.stl" ) );
+   EXPECT_EQ( p->model, nullptr );
+   EXPECT_THAT( p->out, HasSubstr( "ASSIMP Parse ERROR: " ) );
 }
 
 TEST( ModelParserAssimpDeath, InvalidShadingTypeAborts )

@@ -87,9 +87,11 @@ void ManagerModelMultiplicity::init()
 
 void ManagerModelMultiplicity::endProcess()
 {
-   // Let the other workers finish before the process goes, then leave
-   // without running the static destructors the workers' readers rely on.
-   waitForAllPendingLoads( true );
+   // Let the other workers finish before the process goes (for a while:
+   // one that never ends is left to the exit), then leave without running
+   // the static destructors the workers' readers rely on.
+   for( const std::string& path : waitForAllPendingLoads() )
+      fmt::print( "Model loading of '{:s}' is still running; it ends with the process...\n", path );
    std::cout.flush();
    std::fflush( nullptr );
    std::_Exit( EXIT_FAILURE );
@@ -101,8 +103,9 @@ size_t ManagerModelMultiplicity::getNumPendingLoads()
    return parsed_MDS_ready_to_send_to_GPU_via_func.size() + readyLoads.size();
 }
 
-void ManagerModelMultiplicity::waitForAllPendingLoads( bool discard )
+std::vector< std::string > ManagerModelMultiplicity::waitForAllPendingLoads()
 {
+   const auto deadline = std::chrono::steady_clock::now() + workerWaitLimit;
    std::vector< PendingLoad > pending;
    {
       std::lock_guard< std::mutex > lock( parsed_MDS_ready_to_send_to_GPU_via_func_MUTEX );
@@ -111,12 +114,23 @@ void ManagerModelMultiplicity::waitForAllPendingLoads( bool discard )
    for( auto& r : readyLoads )
       pending.push_back( std::move( r ) );
    readyLoads.clear();
+   std::vector< PendingLoad > running;
+   std::vector< std::string > paths;
    for( auto& p : pending )
    {
+      if( p.future.wait_until( deadline ) != std::future_status::ready )
+      {
+         paths.push_back( p.id.getFileName() );
+         running.push_back( std::move( p ) );
+         continue;
+      }
       AsyncLoadHandBack h = p.future.get();
-      if( discard && h.master )
-         destroyModelSharedData( h.master );
+      destroyModelSharedData( h.master );
    }
+   std::lock_guard< std::mutex > lock( parsed_MDS_ready_to_send_to_GPU_via_func_MUTEX );
+   for( auto& p : running )
+      parsed_MDS_ready_to_send_to_GPU_via_func.push_back( std::move( p ) );
+   return paths;
 }
 
 void ManagerModelMultiplicity::shutdown()
@@ -127,7 +141,20 @@ void ManagerModelMultiplicity::shutdown()
                   NYRA_FILE_LINE_STR );
       fmt::print( "Waiting for {:d} pending model load(s) to finish; their models are discarded...\n",
                   getNumPendingLoads() );
-      waitForAllPendingLoads( true );
+      const std::vector< std::string > running = waitForAllPendingLoads();
+      if( !running.empty() )
+      {
+         // A worker cannot be stopped, and the tear-down after this must not
+         // run under it: the process ends here.
+         for( const std::string& path : running )
+            fmt::print( "ERROR: {:s}: model loading of '{:s}' did not finish within {:d} ms and cannot be "
+                        "stopped...\n",
+                        NYRA_FILE_LINE_STR, path, workerWaitLimit.count() );
+         fmt::print( "Ending the process...\n" );
+         std::cout.flush();
+         std::fflush( nullptr );
+         std::_Exit( EXIT_FAILURE );
+      }
    }
    for( auto& [id, master] : models )
    {

@@ -15,7 +15,14 @@
 //
 // Everything here runs on the main thread except the worker's body. A file
 // that no reader loads is reported on the main thread (at the hand-back, or
-// in the synchronous request) and the process then ends there.
+// in the synchronous request) and the process then ends there with status 1.
+//
+// A worker cannot be stopped (an importer may run for minutes, or block on
+// a path that never delivers). Where the cache waits for workers, at
+// shutdown() and before a failed load ends the process, it waits at most the
+// worker wait limit; a load still running at shut-down then ends the process
+// with status 1 instead of hanging it.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -78,8 +85,13 @@ public:
    /// Sets the hardware render mode from the GL entry points present.
    static void init();
    /// Lets pending loads finish and discards them, then destroys every cached
-   /// master with its per-mesh data and empties the cache and the queue.
+   /// master with its per-mesh data and empties the cache and the queue. A
+   /// load still running after the worker wait limit is reported and the
+   /// process ends with status 1.
    static void shutdown();
+   /// How long shutdown() and a failed load wait for running workers (10 s by default).
+   static void setWorkerWaitLimit( std::chrono::milliseconds limit ) { workerWaitLimit = limit; }
+   static std::chrono::milliseconds getWorkerWaitLimit() { return workerWaitLimit; }
    static RENDER_HW_MODE getRenderMode() { return hardwareRenderMode; }
 
    /// Queues a request; later, on the main thread, stores a new copy into
@@ -167,10 +179,14 @@ private:
    static bool takePendingLoad( const ModelDataSharedID& id, AsyncLoadHandBack& out, bool& withdrawn );
    /// Destroys the master of id when no copy and no queued request need it.
    static void releaseIfUnused( const ModelDataSharedID& id );
-   static void waitForAllPendingLoads( bool discard );
+   /// Waits up to the worker wait limit for every pending load and discards
+   /// their models; the paths of the loads still running, whose futures stay
+   /// in the pending list (destroying them would wait for the worker).
+   static std::vector< std::string > waitForAllPendingLoads();
    [[noreturn]] static void endProcess();
 
    inline static RENDER_HW_MODE hardwareRenderMode = rhmVA_VERTEX_ARRAY;
+   inline static std::chrono::milliseconds workerWaitLimit{ 10000 };
    static std::map< ModelDataSharedID, ModelDataShared* > models;
    static std::vector< PendingLoad > parsed_MDS_ready_to_send_to_GPU_via_func;
    static std::mutex parsed_MDS_ready_to_send_to_GPU_via_func_MUTEX;

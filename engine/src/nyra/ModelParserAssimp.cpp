@@ -19,6 +19,7 @@
 #include "ManagerTex.h"
 #include "Mat4.h"
 #include "ModelDataShared.h"
+#include "ModelHeaderCheck.h"
 #include "ModelMesh.h"
 #include "ModelMeshDataShared.h"
 #include "ModelMeshRenderData.h"
@@ -78,9 +79,13 @@ ModelDataShared* ModelParserAssimp::parse()
 
 ModelDataShared* ModelParserAssimp::Pimpl::parse()
 {
-   constexpr unsigned int common = aiProcess_CalcTangentSpace | aiProcess_Triangulate |
-                                   aiProcess_PreTransformVertices | aiProcess_ImproveCacheLocality |
-                                   aiProcess_FixInfacingNormals | aiProcess_SortByPType;
+   // Validation comes first: the later steps take a malformed scene (a light
+   // or camera no node names, a null node, an index past the vertices) for
+   // granted and crash on it; with it such a file is refused.
+   constexpr unsigned int common = aiProcess_ValidateDataStructure | aiProcess_CalcTangentSpace |
+                                   aiProcess_Triangulate | aiProcess_PreTransformVertices |
+                                   aiProcess_ImproveCacheLocality | aiProcess_FixInfacingNormals |
+                                   aiProcess_SortByPType;
    Assimp::Importer importer;
    unsigned int steps = 0;
    switch( shadingType )
@@ -109,14 +114,19 @@ ModelDataShared* ModelParserAssimp::Pimpl::parse()
    }
    }
 
-   const aiScene* scene = importer.ReadFile( filename, steps );
-   if( !scene )
-   {
+   auto refuse = [this]( const std::string& why ) -> ModelDataShared* {
       fmt::print( "ASSIMP Parse ERROR: {:s}: {:s}\nCould not load {:s}\n"
                   "Returning nullptr instead of a valid ModelDataShared, the asset will not be loaded...\n",
-                  NYRA_FILE_LINE_STR, importer.GetErrorString(), filename );
+                  NYRA_FILE_LINE_STR, why, filename );
       return nullptr;
-   }
+   };
+   // A header whose counts cannot fit in the file would have the importer
+   // size its arrays from them for minutes.
+   if( const std::string why = findImpossibleModelHeaderCounts( filename ); !why.empty() )
+      return refuse( why );
+   const aiScene* scene = importer.ReadFile( filename, steps );
+   if( !scene )
+      return refuse( importer.GetErrorString() );
    centerPt = compute_aiModelCenterPtAcrossAllMeshes( scene );
    return processScene( scene );
 }

@@ -18,7 +18,9 @@ public:
    ModelParserAssimp( const std::string& fileName, const Vector& scale, const MESH_SHADING_TYPE& shadingType );
    ~ModelParserAssimp() override;
 
-   /// A new model, or null when assimp cannot import the file. A shading type
+   /// A new model, or null when assimp cannot import the file (a scene that
+   /// fails assimp's validation, a header whose counts cannot fit in the
+   /// file: see ModelHeaderCheck.h). A shading type
    /// other than smooth, flat, none and auto is a caller's error: the process aborts.
    ModelDataShared* parse() override;
 
