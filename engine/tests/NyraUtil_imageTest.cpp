@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -219,4 +220,41 @@ TEST( NyraImageLoad, FlipBelongsToTheCallingThread )
       th.join();
    for( int t = 0; t < 8; ++t )
       EXPECT_EQ( wrongRows[t], 0 ) << "thread " << t;
+}
+
+// Null surfaces, factors below 1 and a source too small for the destination
+// times the factors: an error line, the destination untouched, no read.
+TEST( NyraImageSurfaces, SurfaceFunctionsRefuseWhatTheyCannotRead )
+{
+   auto src = makeRGBASurface( 4, 4 );
+   auto dst = makeRGBASurface( 2, 2 );
+   for( int y = 0; y < 2; ++y )
+      for( int x = 0; x < 2; ++x )
+         setPixel( dst.get(), x, y, 9, 9, 9, 9 );
+   struct Case
+   {
+      SDL_Surface *s, *d;
+      int fx, fy;
+   };
+   const Case cases[] = {
+      { nullptr, dst.get(), 2, 2 }, { src.get(), nullptr, 2, 2 }, { src.get(), dst.get(), 0, 2 },
+      { src.get(), dst.get(), 2, -1 }, { src.get(), dst.get(), 3, 2 }, { src.get(), dst.get(), 2, 3 },
+   };
+   for( const auto& c : cases )
+   {
+      testing::internal::CaptureStdout();
+      nyraShrinkSDLSurfaceRGBA( c.s, c.d, c.fx, c.fy );
+      EXPECT_EQ( testing::internal::GetCapturedStdout().rfind( "ERROR: ", 0 ), 0u ) << c.fx << " " << c.fy;
+   }
+   const std::uint8_t* p = pixelAt( dst.get(), 1, 1 );
+   EXPECT_EQ( ( std::vector<int>{ p[0], p[1], p[2], p[3] } ), ( std::vector<int>{ 9, 9, 9, 9 } ) );
+
+   testing::internal::CaptureStdout();
+   EXPECT_EQ( nyraResizeSDLSurfaceRGBA( nullptr, 4, 4 ), nullptr );
+   tColorRGBA out{ 1, 2, 3, 4 };
+   nyraBilinearInterpolation( nullptr, &out, 1.0f, 1.0f );
+   nyraBilinearInterpolation( src.get(), nullptr, 1.0f, 1.0f );
+   const std::string msg = testing::internal::GetCapturedStdout();
+   EXPECT_EQ( std::count( msg.begin(), msg.end(), '\n' ), 3 );
+   EXPECT_EQ( out.r, 1 );
 }

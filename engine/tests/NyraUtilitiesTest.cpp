@@ -272,3 +272,35 @@ TEST( NyraUtilities, InvalidRegExReportsAndGivesNothing )
       EXPECT_NE( out.find( bad ), std::string::npos ) << out;
    }
 }
+
+// ---------------------------------------------------------------- image helpers
+
+TEST( NyraUtilities, ColorHistogramCountsEveryChannelInRange )
+{
+   unsigned char px[] = { 0, 1, 2, 2, 255, 0 };
+   const std::vector< int > h = generateColorHistogram( 2, 1, 3, px, 0, 256 );
+   ASSERT_EQ( h.size(), 256u );
+   std::vector< int > want( 256, 0 );
+   want[0] = 2, want[1] = 1, want[2] = 2, want[255] = 1;
+   EXPECT_EQ( h, want );
+   // Bytes outside [1, 3) are skipped; an empty range gives no entries.
+   EXPECT_EQ( generateColorHistogram( 2, 1, 3, px, 1, 3 ), ( std::vector< int >{ 1, 2 } ) );
+   EXPECT_TRUE( generateColorHistogram( 2, 1, 3, px, 5, 5 ).empty() );
+   EXPECT_TRUE( generateColorHistogram( 2, 1, 3, px, 9, 2 ).empty() );
+}
+
+TEST( NyraUtilities, BilinearInterpolationOfFourValues )
+{
+   // q11 at (0, 0), q21 at (2, 0), q12 at (0, 4), q22 at (2, 4).
+   auto at = []( double x, double y ) { return nyraBilinearInterpolation( 1, 3, 2, 10, x, 0, 2, y, 0, 4 ); };
+   EXPECT_DOUBLE_EQ( at( 0, 0 ), 1 );
+   EXPECT_DOUBLE_EQ( at( 2, 0 ), 2 );
+   EXPECT_DOUBLE_EQ( at( 0, 4 ), 3 );
+   EXPECT_DOUBLE_EQ( at( 2, 4 ), 10 );
+   EXPECT_DOUBLE_EQ( at( 1, 2 ), 4 );
+   EXPECT_DOUBLE_EQ( at( 4, 0 ), 3 ); // extrapolated
+   // A degenerate box interpolates along its other side only.
+   EXPECT_DOUBLE_EQ( nyraBilinearInterpolation( 1, 3, 100, 100, 5, 5, 5, 1, 0, 4 ), 1.5 );
+   EXPECT_DOUBLE_EQ( nyraBilinearInterpolation( 1, 100, 3, 100, 1, 0, 4, 7, 7, 7 ), 1.5 );
+   EXPECT_DOUBLE_EQ( nyraBilinearInterpolation( 6, 100, 3, 100, 1, 0, 0, 7, 7, 7 ), 6 );
+}

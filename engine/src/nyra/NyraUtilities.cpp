@@ -23,7 +23,11 @@
 #include "ModelMeshRenderDataGenerator.h"
 #include "NyraConstants.h"
 #include "NyraEllipsoids.h"
+#include "ManagerFrameCapture.h"
+#include "ManagerWindowing.h"
+#include "NyraUtil_color.h"
 #include "NyraUtil_string.h"
+#include "NyraUtilitiesImageComparisonMetrics.h"
 
 namespace Nyra
 {
@@ -827,6 +831,20 @@ BilinearAxis bilinearAxis( float s, int n )
 
 void nyraShrinkSDLSurfaceRGBA( SDL_Surface* src, SDL_Surface* dst, int factorx, int factory )
 {
+   if( src == nullptr || dst == nullptr || src->pixels == nullptr || dst->pixels == nullptr )
+   {
+      fmt::print( "ERROR: {:s}: nyraShrinkSDLSurfaceRGBA: null surface, nothing shrunk...\n", NYRA_FILE_LINE_STR );
+      return;
+   }
+   if( factorx < 1 || factory < 1 || static_cast< long long >( dst->w ) * factorx > src->w ||
+       static_cast< long long >( dst->h ) * factory > src->h )
+   {
+      fmt::print( "ERROR: {:s}: nyraShrinkSDLSurfaceRGBA: factors {:d} x {:d} need a source of at least {:d} x {:d} "
+                  "pixels, it has {:d} x {:d}; destination left as it was...\n",
+                  NYRA_FILE_LINE_STR, factorx, factory, static_cast< long long >( dst->w ) * factorx,
+                  static_cast< long long >( dst->h ) * factory, src->w, src->h );
+      return;
+   }
    const unsigned int count = static_cast<unsigned int>( factorx * factory );
    for( int y = 0; y < dst->h; ++y )
       for( int x = 0; x < dst->w; ++x )
@@ -851,6 +869,11 @@ void nyraShrinkSDLSurfaceRGBA( SDL_Surface* src, SDL_Surface* dst, int factorx, 
 
 SDL_Surface* nyraResizeSDLSurfaceRGBA( SDL_Surface* src, unsigned int dstPixelWidth, unsigned int dstPixelHeight )
 {
+   if( src == nullptr || src->pixels == nullptr || src->w < 1 || src->h < 1 )
+   {
+      fmt::print( "ERROR: {:s}: nyraResizeSDLSurfaceRGBA: null or empty source surface, returning null...\n", NYRA_FILE_LINE_STR );
+      return nullptr;
+   }
    SDL_Surface* dst = SDL_CreateRGBSurface( 0, static_cast<int>( dstPixelWidth ), static_cast<int>( dstPixelHeight ), 32,
                                             0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000 );
    if( dst == nullptr )
@@ -871,6 +894,12 @@ SDL_Surface* nyraResizeSDLSurfaceRGBA( SDL_Surface* src, unsigned int dstPixelWi
 
 void nyraBilinearInterpolation( SDL_Surface* src, tColorRGBA* data, float x, float y )
 {
+   if( src == nullptr || src->pixels == nullptr || data == nullptr || src->w < 1 || src->h < 1 )
+   {
+      fmt::print( "ERROR: {:s}: nyraBilinearInterpolation: null or empty surface or null output, nothing written...\n",
+                  NYRA_FILE_LINE_STR );
+      return;
+   }
    const BilinearAxis ax = bilinearAxis( x, src->w );
    const BilinearAxis ay = bilinearAxis( y, src->h );
    const float den = ay.span * ax.span;
@@ -2217,6 +2246,196 @@ NyraGeometricTerm intersectLinePlane( const std::vector< double >& rayTail, cons
    scaleVector( dir, t );
    output = sumVector( rayTail, dir );
    return NyraGeometricTerm::geoSUCCESS;
+}
+
+// =======================================================================================
+// Colour spaces, image metrics' older free forms, histogram and bilinear helpers
+// =======================================================================================
+
+// ---- colour spaces ----
+
+Vector NyraUtilities::convertHSVtoRGB( const Vector& hsv )
+{
+   return Nyra::convertHSVtoRGB< float >( hsv );
+}
+
+Vector NyraUtilities::convertRGBtoHSV( const Vector& rgb )
+{
+   return Nyra::convertRGBtoHSV< float >( rgb );
+}
+
+Vector NyraUtilities::convertRGBtoXYZ( const Vector& rgb255 )
+{
+   auto linear = []( float c ) {
+      c /= 255.0f;
+      return c < 0.04045f ? c / 12.92f : std::pow( ( c + 0.055f ) / 1.055f, 2.4f );
+   };
+   const float r = linear( rgb255.x ), g = linear( rgb255.y ), b = linear( rgb255.z );
+   return Vector( 0.412453f * r + 0.357580f * g + 0.180423f * b,  //
+                  0.212671f * r + 0.715160f * g + 0.072169f * b,  //
+                  0.019334f * r + 0.119193f * g + 0.950227f * b );
+}
+
+Vector NyraUtilities::convertXYZtoRGB( const Vector& xyz )
+{
+   auto compand = []( float c ) {
+      return c < 0.0031308f ? 12.92f * c : 1.055f * std::pow( c, 0.41666666f ) - 0.055f;
+   };
+   const float r = 3.240479f * xyz.x - 1.537150f * xyz.y - 0.498535f * xyz.z;
+   const float g = -0.969256f * xyz.x + 1.875992f * xyz.y + 0.041556f * xyz.z;
+   const float b = 0.055648f * xyz.x - 0.204043f * xyz.y + 1.057311f * xyz.z;
+   return Vector( compand( r ), compand( g ), compand( b ) ) * 255.0f;
+}
+
+Vector NyraUtilities::convertXYZtoCIELAB( const Vector& xyz, const Vector& referenceWhite )
+{
+   constexpr double threshold = 0.008856;
+   // Ratios divided in single precision, carried in double.
+   const double X = xyz.x / referenceWhite.x;
+   const double Y = xyz.y / referenceWhite.y;
+   const double Z = xyz.z / referenceWhite.z;
+   auto f = []( double u ) {
+      // 1/3, 7.787 and 16/116, each rounded to single precision.
+      return u > threshold ? std::pow( u, 0.3333333432674408 ) : 7.7870001792907715 * u + 0.13793103396892548;
+   };
+   const double L = Y > threshold ? 116.0 * std::pow( Y, 1.0 / 3.0 ) - 16.0 : 903.3 * Y;
+   const double fX = f( X ), fY = f( Y ), fZ = f( Z );
+   return Vector( static_cast< float >( L ), static_cast< float >( 500.0 * ( fX - fY ) ),
+                  static_cast< float >( 200.0 * ( fY - fZ ) ) );
+}
+
+Vector NyraUtilities::convertCIELABtoXYZ( const Vector& lab, const Vector& referenceWhite )
+{
+   const float P = ( 16.0f + lab.x ) / 116.0f;
+   auto cube = []( double v ) { return v * v * v; };
+   return Vector( static_cast< float >( referenceWhite.x * cube( lab.y / 500.0f + P ) ),
+                  static_cast< float >( referenceWhite.y * cube( P ) ),
+                  static_cast< float >( referenceWhite.z * cube( P - lab.z / 200.0f ) ) );
+}
+
+Vector NyraUtilities::convertCIELABtoCIELCH( const Vector& lab )
+{
+   const float C = std::sqrt( lab.y * lab.y + lab.z * lab.z );
+   const bool achromatic = std::fabs( lab.z ) < 1e-4f && std::fabs( lab.y ) < 1e-4f;
+   const float angle = achromatic ? TWOPI : std::atan2( lab.z, lab.y );
+   float hue = angle / PI * 180.0f;
+   if( !( angle > 0.0f ) )
+      hue += 360.0f;
+   if( hue < 0.0f )
+      hue += 360.0f;
+   else if( hue > 360.0f )
+      hue -= 360.0f;
+   return Vector( lab.x, C, hue );
+}
+
+double NyraUtilities::convertRGBtoLuminance( const Vector& rgb )
+{
+   return 0.3f * rgb.x + 0.59f * rgb.y + 0.11f * rgb.z;
+}
+
+double NyraUtilities::convertRGBtoLuminance( unsigned char red, unsigned char green, unsigned char blue )
+{
+   return convertRGBtoLuminance( Vector( static_cast< float >( red ), static_cast< float >( green ),
+                                         static_cast< float >( blue ) ) );
+}
+
+// ---- image metrics: older free forms ----
+
+double convertRGBtoLuminance( unsigned char red, unsigned char green, unsigned char blue )
+{
+   return 0.3 * red + 0.59 * green + 0.11 * blue;
+}
+
+double convertRGBtoLuminance( const Vector& rgb )
+{
+   return NyraUtilities::convertRGBtoLuminance( rgb );
+}
+
+float calculateRMSLuminanceDifferenceBetweenTwoRGBImages( size_t width, size_t height, unsigned char* image1,
+                                                          unsigned char* image2 )
+{
+   double sum = 0.0;
+   for( size_t i = 0; i < width * height * 3; i += 3 )
+   {
+      const double l1 = convertRGBtoLuminance( image1[i], image1[i + 1], image1[i + 2] );
+      const double l2 = convertRGBtoLuminance( image2[i], image2[i + 1], image2[i + 2] );
+      sum += std::fabs( l1 - l2 );
+   }
+   return static_cast< float >( sum / static_cast< double >( width * height ) );
+}
+
+float calculateRMSLuminanceDifferenceBetweenTwoRGBImages( NyraFrameCapture* a, NyraFrameCapture* b )
+{
+   if( !ImageMetricsDetail::capturesComparable( a, b ) )
+      return 0.0f;
+   return calculateRMSLuminanceDifferenceBetweenTwoRGBImages(
+      a->getWidth(), a->getHeight(), reinterpret_cast< unsigned char* >( a->getPixelData() ),
+      reinterpret_cast< unsigned char* >( b->getPixelData() ) );
+}
+
+float calculateWeightedMipmapDifferenceBetweenTwoRGBImages( size_t width, size_t height, unsigned char* image1,
+                                                            unsigned char* image2 )
+{
+   if( width == 0 || height == 0 )
+      return 0.0f;
+   // The logarithm in single precision: sides such as 1024 count one level fewer.
+   const float lg = std::log10( static_cast< float >( std::max( width, height ) ) );
+   const int levels = static_cast< int >( std::floor( lg / 0.3010299956639812 ) ) + 1;
+   return ImageMetricsDetail::weightedMipmapDifference( width, height, image1, image2, levels, true );
+}
+
+float calculateWeightedMipmapDifferenceBetweenTwoRGBImages( NyraFrameCapture* a, NyraFrameCapture* b )
+{
+   if( !ImageMetricsDetail::capturesComparable( a, b ) )
+      return 0.0f;
+   return calculateWeightedMipmapDifferenceBetweenTwoRGBImages(
+      a->getWidth(), a->getHeight(), reinterpret_cast< unsigned char* >( a->getPixelData() ),
+      reinterpret_cast< unsigned char* >( b->getPixelData() ) );
+}
+
+// ---- screen-coordinate, histogram and bilinear helpers ----
+
+std::pair< float, float > convertPixelCoordToOpenGLScreenCoord( int x, int y )
+{
+   const int w = ManagerWindowing::getWindowWidth();
+   const int h = ManagerWindowing::getWindowHeight();
+   return { static_cast< float >( x ) / static_cast< float >( w ),
+            static_cast< float >( h - y ) / static_cast< float >( h ) };
+}
+
+std::vector< int > generateColorHistogram( size_t width, size_t height, size_t bpp, unsigned char* bytes,
+                                           int rangeMin, int rangeMax )
+{
+   if( rangeMax <= rangeMin )
+      return {};
+   std::vector< int > histogram( static_cast< size_t >( rangeMax - rangeMin ), 0 );
+   if( bytes == nullptr )
+      return histogram;
+   const size_t n = width * height * bpp;
+   for( size_t i = 0; i < n; ++i )
+   {
+      const int v = bytes[i];
+      if( v >= rangeMin && v < rangeMax )
+         ++histogram[static_cast< size_t >( v - rangeMin )];
+   }
+   return histogram;
+}
+
+double nyraBilinearInterpolation( double q11, double q12, double q21, double q22, double x, double xmin,
+                                  double xmax, double y, double ymin, double ymax )
+{
+   constexpr double epsilon = 1e-5;
+   const bool flatX = std::fabs( xmax - xmin ) < epsilon;
+   const bool flatY = std::fabs( ymax - ymin ) < epsilon;
+   if( flatX && flatY )
+      return q11;
+   if( flatX )
+      return q11 + ( y - ymin ) * ( q12 - q11 ) / ( ymax - ymin );
+   if( flatY )
+      return q11 + ( x - xmin ) * ( q21 - q11 ) / ( xmax - xmin );
+   const double S = ( xmax - xmin ) * ( ymax - ymin );
+   return ( xmax - x ) * q11 * ( ymax - y ) / S + ( x - xmin ) * q21 * ( ymax - y ) / S +
+          ( xmax - x ) * q12 * ( y - ymin ) / S + ( x - xmin ) * q22 * ( y - ymin ) / S;
 }
 
 } // namespace Nyra

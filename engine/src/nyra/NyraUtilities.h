@@ -1,14 +1,19 @@
 #pragma once
 // The engine's toolbox of stateless helpers: text files, number forwarders,
 // string splitting and trimming, list printers, geometric queries and image surfaces.
-// Numerics sections, appended: GPS and UTC time, geodesy and interpolation, convex
-// hull, Delaunay triangulation and gridded triangles, FFT and n-dimensional vectors.
+// Sections: NyraUtilities members (text files, numbers, lists, regular expressions,
+// colour spaces, geometric queries; then the numerics: GPS and UTC time, geodesy and
+// interpolation, convex hull, Delaunay triangulation and gridded triangles, FFT and
+// n-dimensional vectors); free functions (strings, tolerance tests, line and point
+// queries, volume tests, image surfaces, image metrics' older free forms,
+// screen-coordinate, histogram and bilinear helpers).
 #include <chrono>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <GL/glew.h>
@@ -39,6 +44,11 @@ class ptime;
 namespace boost::gregorian
 {
 class date;
+}
+
+namespace Nyra
+{
+class NyraFrameCapture;
 }
 
 namespace Nyra
@@ -96,6 +106,26 @@ public:
    // Every match of regEx in contents, in order; an invalid pattern prints an
    // error and gives an empty list.
    static std::vector< std::string > regExMatchAllOccurrences( const std::string& contents, const std::string& regEx );
+
+   // --- Colour spaces -------------------------------------------------------------------
+   // sRGB (0..255, D65) <-> CIE XYZ (white Y = 1) <-> CIE L*a*b* -> L*C*h (hue in degrees,
+   // (0, 360]). The constants and precisions fix the image metrics' numbers.
+
+   /// convertHSVtoRGB<float> and convertRGBtoHSV<float> of NyraUtil_color.
+   static Vector convertHSVtoRGB( const Vector& hsv );
+   static Vector convertRGBtoHSV( const Vector& rgb );
+   /// XYZ of an sRGB colour of 0..255 components, in single precision.
+   static Vector convertRGBtoXYZ( const Vector& rgb255 );
+   /// sRGB on the 0..255 scale; out-of-gamut colours are not clamped.
+   static Vector convertXYZtoRGB( const Vector& xyz );
+   static Vector convertXYZtoCIELAB( const Vector& xyz, const Vector& referenceWhite );
+   /// The cube throughout: not the exact inverse of convertXYZtoCIELAB for dark colours.
+   static Vector convertCIELABtoXYZ( const Vector& lab, const Vector& referenceWhite );
+   /// (L*, C*, hue); achromatic colours and the positive a* axis give the hue 360.
+   static Vector convertCIELABtoCIELCH( const Vector& lab );
+   /// 0.3 R + 0.59 G + 0.11 B in single precision, on the scale of the input.
+   static double convertRGBtoLuminance( const Vector& rgb );
+   static double convertRGBtoLuminance( unsigned char red, unsigned char green, unsigned char blue );
 
    // --- Geometric queries -------------------------------------------------------------
 
@@ -397,5 +427,40 @@ NyraGeometricTerm intersectLinePlane( const std::vector< double >& rayTail, cons
                                       const std::vector< double >& nDimPointInPlane,
                                       const std::vector< double >& nDimPlaneNormal, std::vector< double >& output,
                                       bool isLineSegment );
+// ---- image metrics: older free forms (no mask) ----
+// Buffers are width x height pixels of 3 bytes, red first, row 0 first. The
+// capture overloads check their arguments as NyraUtilitiesImageComparisonMetrics does.
+
+/// 0.3 R + 0.59 G + 0.11 B in double.
+double convertRGBtoLuminance( unsigned char red, unsigned char green, unsigned char blue );
+/// 0.3 R + 0.59 G + 0.11 B in single precision, widened.
+double convertRGBtoLuminance( const Vector& rgb );
+/// Mean absolute luminance difference over width x height pixels.
+float calculateRMSLuminanceDifferenceBetweenTwoRGBImages( size_t width, size_t height, unsigned char* image1,
+                                                          unsigned char* image2 );
+float calculateRMSLuminanceDifferenceBetweenTwoRGBImages( NyraFrameCapture* a, NyraFrameCapture* b );
+/// The mipmap-weighted luminance difference on the current GL context; counts its
+/// levels from a single-precision logarithm (one level fewer for sides such as 1024).
+float calculateWeightedMipmapDifferenceBetweenTwoRGBImages( size_t width, size_t height, unsigned char* image1,
+                                                            unsigned char* image2 );
+float calculateWeightedMipmapDifferenceBetweenTwoRGBImages( NyraFrameCapture* a, NyraFrameCapture* b );
+
+// ---- screen-coordinate, histogram and bilinear helpers ----
+
+/// Window pixel (x right, y down from the top) to (x / w, (h - y) / h) of the
+/// current window size.
+std::pair< float, float > convertPixelCoordToOpenGLScreenCoord( int x, int y );
+
+/// Counts of the byte values rangeMin .. rangeMax - 1 over every channel of a
+/// width x height x bpp image; entry n counts rangeMin + n. Bytes outside the
+/// range are skipped; an empty list when rangeMax is not above rangeMin.
+std::vector< int > generateColorHistogram( size_t width, size_t height, size_t bpp, unsigned char* bytes,
+                                           int rangeMin, int rangeMax );
+
+/// Bilinear interpolation of q11 (xmin, ymin), q21 (xmax, ymin), q12 (xmin, ymax) and
+/// q22 (xmax, ymax) at (x, y); a degenerate box interpolates along its other side
+/// only. Points outside the box are extrapolated.
+double nyraBilinearInterpolation( double q11, double q12, double q21, double q22, double x, double xmin,
+                                  double xmax, double y, double ymin, double ymax );
 
 } // namespace Nyra

@@ -7,12 +7,23 @@
 #include <fmt/format.h>
 
 #include "NyraNumeric.h"
+#include "NyraUtilitiesBase64.h"
 
 namespace Nyra
 {
 
 namespace VectorImpl
 {
+
+std::string encodeBinaryToBase64( const std::vector< uint8_t >& data )
+{
+   return NyraUtil::encodeBinaryToBase64( data );
+}
+
+std::vector< uint8_t > encodeBase64ToBinary( const std::string& base64Str )
+{
+   return NyraUtil::encodeBase64ToBinary( base64Str );
+}
 
 namespace
 {

@@ -9,10 +9,12 @@
 // Members that need a square root, a division, a tolerance or an angle are not
 // meant for the int instance.
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "NyraConstants.h"
 
@@ -42,6 +44,10 @@ VectorT< T > make_VectorT( const std::string& str );
 /// The first three numbers of str; empty with fewer.
 template< typename T >
 std::optional< VectorT< T > > fromString_opt( const std::string& str );
+
+// Base64 forms of NyraUtil::encodeBinaryToBase64 and NyraUtil::encodeBase64ToBinary.
+std::string encodeBinaryToBase64( const std::vector< uint8_t >& data );
+std::vector< uint8_t > encodeBase64ToBinary( const std::string& base64Str );
 
 // Prints the out-of-range component message and aborts.
 [[noreturn]] void componentIndexOutOfRange();

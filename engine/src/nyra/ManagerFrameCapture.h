@@ -1,0 +1,70 @@
+#pragma once
+// One captured frame in memory and its image files.
+#include <string>
+#include <vector>
+
+namespace Nyra
+{
+
+/// One captured image: `height` rows of `width` x `Bpp` bytes, the top row
+/// first, no gap between rows. Window and texture captures hold 3 bytes a
+/// pixel in the order blue, green, red; the image metrics read their buffers
+/// as red, green, blue, which leaves their results unchanged when both
+/// captures hold the same order. The capture frees its pixels when it owns
+/// them (the default). Not copyable.
+class NyraFrameCapture
+{
+public:
+   NyraFrameCapture() = default;
+   virtual ~NyraFrameCapture();
+   NyraFrameCapture( const NyraFrameCapture& ) = delete;
+   NyraFrameCapture& operator=( const NyraFrameCapture& ) = delete;
+
+   /// Takes the pointer without copying (owning it when takesOwnershipOfPixelData;
+   /// an owned block must come from new char[]),
+   /// freeing the block held before when owned; flipVertical reverses the rows in place.
+   void setFrameData( unsigned int width, unsigned int height, unsigned int Bpp, char* pixelData,
+                      const std::string& fileName, bool flipVertical, bool takesOwnershipOfPixelData );
+   /// Swaps row j with row height - 1 - j.
+   void flipFrameDataVertically();
+
+   /// Writes the frame as PNG when the name ends in "png" (any case), else as BMP.
+   /// The bytes are blue, green, red, or red, green, blue with transposeBGRtoRGB.
+   /// False when the frame holds no pixel data.
+   bool toFile( const std::string& fileName, bool transposeBGRtoRGB ) const;
+   /// toFile to the capture's own file name; false when it is empty.
+   bool toFile( bool transposeBGRtoRGB ) const;
+
+   const std::string& getFileName() const { return fileName; }
+   void setFileName( const std::string& name ) { fileName = name; }
+   char* getPixelData() const { return pixelData; }
+   void setOwnsPixelData( bool owns ) { ownsPixelData = owns; }
+   unsigned int getWidth() const { return width; }
+   unsigned int getHeight() const { return height; }
+   unsigned int getBytesPerPixel() const { return Bpp; }
+   size_t getSizeInBytes() const { return static_cast< size_t >( width ) * height * Bpp; }
+
+   // Image metrics of NyraUtilitiesImageComparisonMetrics with this capture as the
+   // first image; -1 when other is null.
+   float calculateRMSLuminanceDifference( NyraFrameCapture* other, bool dynamicOnly,
+                                          const std::vector< std::vector< bool > >& grid );
+   float calculateWeightedMipmapDifference( NyraFrameCapture* other, bool dynamicOnly,
+                                            const std::vector< std::vector< bool > >& grid );
+   float calculateCIELABDeltaEpsilon( NyraFrameCapture* other, bool dynamicOnly,
+                                      const std::vector< std::vector< bool > >& grid );
+   /// analysis: path of the hue-angle log.
+   float calculateHueAngleMetric( NyraFrameCapture* other, bool dynamicOnly,
+                                  const std::vector< std::vector< bool > >& grid, std::string analysis );
+   float calculateSpatialHueAngleMetric( NyraFrameCapture* other, bool dynamicOnly,
+                                         const std::vector< std::vector< bool > >& grid );
+
+protected:
+   bool ownsPixelData = true;
+   char* pixelData = nullptr;
+   unsigned int width = 0;
+   unsigned int height = 0;
+   unsigned int Bpp = 3; ///< bytes per pixel
+   std::string fileName;
+};
+
+} // namespace Nyra
