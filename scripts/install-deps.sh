@@ -9,6 +9,7 @@ PACKAGES=(
   ccache xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils socat fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev
   libfftw3-dev libcgal-dev libgeographiclib-dev
+  clang-16 libclang-rt-16-dev llvm-16
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

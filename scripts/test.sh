@@ -42,4 +42,12 @@ run_suite build-asan -DNYRA_SANITIZE=address,undefined -DNYRA_BUILD_BENCH=OFF
 SETARCH=(); setarch "$(uname -m)" -R true 2>/dev/null && SETARCH=(setarch "$(uname -m)" -R)
 XVFB=("${SETARCH[@]}" "${XVFB[@]}")
 run_suite build-tsan -DNYRA_SANITIZE=thread -DNYRA_BUILD_BENCH=OFF
+# Every fuzz target for a few seconds from its seed corpus: enough to catch a
+# crash on the seeds (scripts/fuzz.sh with a longer time is the real search).
+run_fuzz_seeds() {
+  local t0=$SECONDS
+  JOBS=$JOBS scripts/fuzz.sh 5
+  echo "== build-fuzz: build and fuzz targets on their seeds $((SECONDS - t0)) s"
+}
+run_fuzz_seeds
 echo "All test suites passed."

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "NyraUtil_string.h"
@@ -125,6 +126,23 @@ TEST( NyraUtilString, FloatingRuleGeneralFormAndRange )
    EXPECT_TRUE( std::isinf( *toDouble( "-inf" ) ) );
    ASSERT_TRUE( toFloat( "nan" ) );
    EXPECT_TRUE( std::isnan( *toFloat( "nan" ) ) );
+}
+
+// The special values of long double are read within the view, never up to a NUL
+// after it (the text below has none; the address sanitizer sees a read past it).
+TEST( NyraUtilString, LongDoubleSpecialValuesStayInsideTheText )
+{
+   for( const std::string& text : { std::string( "inf" ), std::string( "-Infinity" ), std::string( "nan" ),
+                                    std::string( "NaN(12)" ), "nan(" + std::string( 100, '7' ) + ")" } )
+   {
+      const auto exact = std::make_unique< char[] >( text.size() );
+      std::copy( text.begin(), text.end(), exact.get() );
+      const auto v = toLongDouble( std::string_view( exact.get(), text.size() ) );
+      ASSERT_TRUE( v ) << text;
+      EXPECT_TRUE( std::isinf( *v ) || std::isnan( *v ) ) << text;
+   }
+   EXPECT_FALSE( toLongDouble( std::string_view( "nan", 2 ) ) );
+   EXPECT_FALSE( toLongDouble( "-" ) );
 }
 
 TEST( NyraUtilString, BooleanRule )

@@ -1,5 +1,7 @@
 #include "NyraUtil_string.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <system_error>
 #include <type_traits>
@@ -11,9 +13,33 @@ namespace Nyra
 namespace
 {
 
+// libstdc++ 12 reads the special values of long double ("inf", "nan(...)") with
+// strlen, past the end of the view, up to a NUL it may never find. Such a text
+// is converted from a terminated copy of its first characters; a longer
+// not-a-number payload is cut, which leaves the value not-a-number.
+bool isLongDoubleSpecial( std::string_view value )
+{
+   const size_t i = ( !value.empty() && value[0] == '-' ) ? 1 : 0;
+   if( i >= value.size() )
+      return false;
+   const char c = value[i];
+   return c == 'i' || c == 'I' || c == 'n' || c == 'N';
+}
+
 template< typename T >
 std::optional< T > toT( std::string_view value )
 {
+   std::array< char, 64 > copy; // terminated copy of a long double special value
+   if constexpr( std::is_same_v< T, long double > )
+   {
+      if( isLongDoubleSpecial( value ) )
+      {
+         const size_t n = std::min( value.size(), copy.size() - 1 );
+         std::copy_n( value.data(), n, copy.data() );
+         copy[n] = '\0';
+         value = std::string_view( copy.data(), n );
+      }
+   }
    T out{};
    const char* first = value.data();
    const char* last = value.data() + value.size();
