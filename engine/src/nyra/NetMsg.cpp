@@ -1,10 +1,13 @@
 // NetMsg and NetMsgGeneric with both registrar objects, NetMsg's first: any
 // program that uses the registry or a message links this unit, so both kinds
 // register in every such program, in this order.
+#include <utility>
+
 #include "NetMsg.h"
 
 #include <fmt/core.h>
 
+#include "NetMessengerServerSession.h"
 #include "NetMessengerStreamBuffer.h"
 #include "NetMsgGeneric.h"
 
@@ -37,10 +40,12 @@ std::string NetMsg::toString() const
    return fmt::format( "NetMsg:\n   Specific Subclass is: '{:s}', NetMsgID is {:d}\n", getClassName(), getNetMsgID() );
 }
 
-bool NetMsg::sendReply( std::shared_ptr< NetMsg > )
+bool NetMsg::sendReply( std::shared_ptr< NetMsg > replyMsg )
 {
    // Replies travel only on the TCP session a message arrived on.
-   return false;
+   if( !associatedServerSession )
+      return false;
+   return associatedServerSession->enqueueMsgToSend( std::move( replyMsg ) );
 }
 
 NetMsg* NetMsg::createFromStream( NetMessengerStreamBuffer& is )
