@@ -24,10 +24,17 @@ public:
    NetMessengerMessageQueueT( const NetMessengerMessageQueueT& ) = delete;
    NetMessengerMessageQueueT& operator=( const NetMessengerMessageQueueT& ) = delete;
 
+   // Retries briefly before each yield: the holder only moves pointers, and
+   // on a busy machine a yield may give the time slice away for long.
    void lock()
    {
-      while( !mutex.try_lock() )
+      for( ;; )
+      {
+         for( int spin = 0; spin < 64; ++spin )
+            if( mutex.try_lock() )
+               return;
          boost::this_thread::yield();
+      }
    }
    void unlock() { mutex.unlock(); }
    std::queue< T >& getQueue() { return msgQueue; }

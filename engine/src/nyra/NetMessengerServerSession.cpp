@@ -24,6 +24,7 @@ namespace
 {
 
 constexpr size_t recvChunkBytes = 64 * 1024;
+constexpr uint32_t maxWriteBytes = 256 * 1024;
 
 std::string endpointText( const tcp::endpoint& ep )
 {
@@ -281,11 +282,12 @@ void NetMessengerServerSession::sendMsgHandler()
                   NYRA_FILE_LINE_STR );
       return;
    }
-   // Everything queued leaves in one write; the messages stay queued until it completes.
+   // What is queued leaves in one write of up to about maxWriteBytes (a size
+   // the allocator reuses); the messages stay queued until it completes.
    NetMessengerStreamBuffer os( false, 16384 );
    size_t frameCount = 0;
    std::queue< std::shared_ptr< NetMsg > > kept;
-   while( !queue.empty() )
+   while( !queue.empty() && os.getBufferLen() < maxWriteBytes )
    {
       std::shared_ptr< NetMsg > msg = std::move( queue.front() );
       queue.pop();
@@ -298,6 +300,11 @@ void NetMessengerServerSession::sendMsgHandler()
       appendFrame( os, *msg );
       kept.push( std::move( msg ) );
       ++frameCount;
+   }
+   while( !queue.empty() )
+   {
+      kept.push( std::move( queue.front() ) );
+      queue.pop();
    }
    queue = std::move( kept );
    if( frameCount == 0 )
