@@ -5,6 +5,7 @@
 set -euo pipefail
 PACKAGES=(
   libopencv-imgproc-dev
+  libzmq3-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,119 @@
+#pragma once
+// NetMessengerServerSession: one TCP connection between two engine
+// instances, accepted by the listener or made by user code as a client.
+//
+// Reading splits the byte stream into frames (NetMessengerFrameReader),
+// builds each message through the registry, attaches this session to it (so
+// its sendReply answers on this connection) and pushes it into the server's
+// receive queue. Writing runs in a strand: enqueueMsgToSend may be called
+// from any thread, and all messages queued while a write is in flight leave
+// together in the next write, in enqueue order.
+//
+// Client use:
+//    auto s = std::make_shared< NetMessengerServerSession >( io, recvQueue );
+//    s->connectSessionToHost( "127.0.0.1", "12683" );
+//    s->enqueueMsgToSend( msg );
+//    s->start(); // to receive the peer's replies
+//
+// Receiving stops for good after a read error or an invalid header (an id
+// without a registered kind, or a payload above 64 MiB, which also closes
+// the connection); sending stops for good after a write error.
+// Boost.Asio header: include only in the transport's own units and tests.
+#include <utility>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/io_context_strand.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/system/error_code.hpp>
+
+#include "NetMessengerFrameReader.h"
+#include "NetMessengerMessageQueueT.h"
+
+namespace Nyra
+{
+
+class NetMsg;
+
+class NetMessengerServerSession : public std::enable_shared_from_this< NetMessengerServerSession >
+{
+public:
+   static constexpr uint32_t HEADER_LEN_BYTES = 8;
+
+   // Client session with an unopened socket.
+   NetMessengerServerSession( boost::asio::io_context& ioContext, NetMessengerMessageQueue* recvQueue );
+   // Accepted connection: takes the socket over.
+   NetMessengerServerSession( boost::asio::ip::tcp::socket&& socket, boost::asio::io_context& ioContext,
+                              NetMessengerMessageQueue* recvQueue );
+   // Client session connected at once ("FAILED to connect to host" when it is not).
+   NetMessengerServerSession( const std::string& host, const std::string& port, boost::asio::io_context& ioContext,
+                              NetMessengerMessageQueue* recvQueue );
+   ~NetMessengerServerSession();
+   NetMessengerServerSession( const NetMessengerServerSession& ) = delete;
+   NetMessengerServerSession& operator=( const NetMessengerServerSession& ) = delete;
+
+   // Resolves (the resolver's exception reaches the caller for an unknown
+   // name) and connects synchronously; a started session's old socket is
+   // closed first. False, with a message, when the connect fails.
+   bool connectSessionToHost( std::string host, std::string port );
+   bool connectSessionToHost( std::string_view host, std::string_view port );
+   bool reConnectSessionToHost();
+   // Begins the read loop.
+   void start();
+   // Shuts the socket down and closes it in the strand (started sessions only).
+   void close();
+   // These three are safe from any thread.
+   bool isConnected() const { return connected.load(); }
+   bool isStarted() const { return IsStarted.load(); }
+   std::string toString() const;
+   boost::asio::ip::tcp::socket& getSocket() { return sock; }
+
+   // Queues msg for sending; returns true at once. Any thread.
+   bool enqueueMsgToSend( std::shared_ptr< NetMsg > msg );
+
+   // Safe from any thread.
+   boost::system::error_code getLastSendErrorAndClearErrState();
+   boost::system::error_code getLastRecvErrorAndClearErrState();
+   std::optional< std::string > getLastErrorMsgs() const;
+   std::optional< std::string > getLastErrorMsgsAndClearErrState();
+
+private:
+   bool isValidHeader( uint32_t headerCode ) const;
+   void readNextChunk();
+   void onRecvChunk( const boost::system::error_code& error, size_t bytes );
+   void onRecvFrame( uint32_t id, const char* payload, uint32_t payloadLen );
+   void enqueueMsgHandler( std::shared_ptr< NetMsg > msg );
+   void sendMsgHandler();
+   void onSentMsg( size_t framesInWrite, const boost::system::error_code& error, size_t bytes );
+   void closeInStrand();
+   void noteConnected( bool isOpen );
+
+   std::string host = "127.0.0.1";
+   std::string port = "12683";
+   boost::asio::ip::tcp::socket sock;
+   std::vector< char > recvBuff;   ///< chunk buffer of the read loop
+   NetMessengerFrameReader frames; ///< splits the chunks into frames
+   std::vector< NetMsg* > received; ///< messages of one chunk, queued under one lock
+   std::atomic< bool > IsStarted = false;
+   std::atomic< bool > connected = false;
+   bool writeInFlight = false; ///< strand only
+   NetMessengerMessageQueueT< std::shared_ptr< NetMsg > > sendQueue; ///< strand only; the front ones are being written
+   NetMessengerMessageQueue* recvQueue;
+   boost::asio::io_context::strand writeStrand;
+
+   mutable std::mutex stateMutex; ///< guards the errors and the peer text
+   boost::system::error_code lastSendError;
+   boost::system::error_code lastRecvError;
+   std::string peerText; ///< remote endpoint text while connected
+};
+
+} // namespace Nyra

@@ -1,0 +1,59 @@
+#pragma once
+// NetMessengerServerUDPConn: receives messages sent to the server's port over
+// UDP, one frame per datagram (at most 65536 bytes), and pushes them into the
+// listener's receive queue. Messages received over UDP have no session, so
+// they cannot be answered. After close() it stops receiving.
+// Boost.Asio header: include only in the transport's own units and tests.
+#include <utility>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/udp.hpp>
+
+#include "NetMessengerMessageQueueT.h"
+
+namespace Nyra
+{
+
+class NetMessengerServerUDPConn : public std::enable_shared_from_this< NetMessengerServerUDPConn >
+{
+public:
+   static constexpr uint32_t MAX_RECV_BUF_LEN = 65536;
+   static constexpr uint32_t MAX_SEND_BUF_LEN = 65536;
+
+   // Opens and binds an IPv4 socket to (any address, port); throws when it cannot.
+   NetMessengerServerUDPConn( boost::asio::io_context& ioContext, NetMessengerMessageQueue* servListenerRecvQueue,
+                              unsigned short port );
+   virtual ~NetMessengerServerUDPConn();
+   NetMessengerServerUDPConn( const NetMessengerServerUDPConn& ) = delete;
+   NetMessengerServerUDPConn& operator=( const NetMessengerServerUDPConn& ) = delete;
+
+   // Arms the first receive.
+   void start();
+   void onRecvDatagram( const boost::system::error_code& error, size_t bytesReceived );
+   // Shuts the socket down and closes it on the event loop (started receivers only).
+   void close();
+   std::string toString() const;
+   boost::asio::ip::udp::socket& getSocket() { return udpSock; }
+   bool isStarted() const { return IsStarted.load(); }
+
+private:
+   void armReceive();
+
+   boost::asio::ip::udp::socket udpSock;
+   boost::asio::ip::udp::endpoint ep; ///< sender of the datagram being received
+   char* recvBuf;
+   char* sendBuf; ///< not used
+   std::atomic< bool > IsStarted = false;
+   std::atomic< bool > isOpen = false;
+   uint32_t currHeaderCode = 0;
+   uint32_t currMsgLenBytes = 0;
+   NetMessengerMessageQueue sendQueue; ///< not used
+   NetMessengerMessageQueue* recvQueue;
+};
+
+} // namespace Nyra
