@@ -8,6 +8,7 @@ PACKAGES=(
   libfmt-dev libstb-dev libhowardhinnant-date-dev libeigen3-dev libglm-dev libimgui-dev
   ccache xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils socat fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev
+  libnanoflann-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
