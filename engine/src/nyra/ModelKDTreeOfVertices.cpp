@@ -78,26 +78,40 @@ std::pair< unsigned int, float > ModelKDTreeOfVertices::findNearestPointInThisPo
 void ModelKDTreeOfVertices::recNNSearch( const TreeNode* node, const Vector& p, unsigned int depth,
                                          unsigned int& currMinIndex, float& currMinDistSq ) const
 {
-   while( node )
+   float gaps[NUM_DIMENSIONS] = { 0, 0, 0 };
+   searchCell( node, p, depth, currMinIndex, currMinDistSq, gaps );
+}
+
+void ModelKDTreeOfVertices::searchCell( const TreeNode* node, const Vector& p, unsigned int depth,
+                                        unsigned int& currMinIndex, float& currMinDistSq, float* gaps ) const
+{
+   // Nodes are visited in the order of the plain search (own vertex, the
+   // point's side, then the other side). A subtree is skipped only when the
+   // squared distance from p to its cell (the per-axis gaps, summed) is not
+   // below the best: none of its vertices could then be strictly nearer, so
+   // the answer, ties included, is that of the plain search, which enters the
+   // other side whenever the splitting plane alone is nearer than the best.
+   if( node == nullptr )
+      return;
+   const float dx = p.x - node->pos.x, dy = p.y - node->pos.y, dz = p.z - node->pos.z;
+   const float d2 = dx * dx + dy * dy + dz * dz;
+   if( d2 < currMinDistSq )
    {
-      const float dx = p.x - node->pos.x, dy = p.y - node->pos.y, dz = p.z - node->pos.z;
-      const float d2 = dx * dx + dy * dy + dz * dz;
-      if( d2 < currMinDistSq )
-      {
-         currMinIndex = node->value;
-         currMinDistSq = d2;
-      }
-      const unsigned int axis = depth % NUM_DIMENSIONS;
-      const float s = axis == 0 ? dx : ( axis == 1 ? dy : dz );
-      const TreeNode* nearSide = s < 0 ? node->leftChild : node->rightChild;
-      const TreeNode* farSide = s < 0 ? node->rightChild : node->leftChild;
-      recNNSearch( nearSide, p, depth + 1, currMinIndex, currMinDistSq );
-      if( !( s * s < currMinDistSq ) )
-         return;
-      // The far side last: continue there without another call.
-      node = farSide;
-      ++depth;
+      currMinIndex = node->value;
+      currMinDistSq = d2;
    }
+   const unsigned int axis = depth % NUM_DIMENSIONS;
+   const float s = axis == 0 ? dx : ( axis == 1 ? dy : dz );
+   const TreeNode* nearSide = s < 0 ? node->leftChild : node->rightChild;
+   const TreeNode* farSide = s < 0 ? node->rightChild : node->leftChild;
+   searchCell( nearSide, p, depth + 1, currMinIndex, currMinDistSq, gaps );
+   if( farSide == nullptr || !( s * s < currMinDistSq ) )
+      return;
+   const float oldGap = gaps[axis];
+   gaps[axis] = s < 0 ? -s : s;
+   if( gaps[0] * gaps[0] + gaps[1] * gaps[1] + gaps[2] * gaps[2] < currMinDistSq )
+      searchCell( farSide, p, depth + 1, currMinIndex, currMinDistSq, gaps );
+   gaps[axis] = oldGap;
 }
 
 void ModelKDTreeOfVertices::printKDTree( std::ostream& os ) const

@@ -50,6 +50,9 @@ private:
    TreeNode* buildKDTree( unsigned int* begin, unsigned int* end, unsigned int depth );
    void recNNSearch( const TreeNode* node, const Vector& p, unsigned int depth, unsigned int& currMinIndex,
                      float& currMinDistSq ) const;
+   /// recNNSearch within a cell whose per-axis distances from p are gaps[0..2].
+   void searchCell( const TreeNode* node, const Vector& p, unsigned int depth, unsigned int& currMinIndex,
+                    float& currMinDistSq, float* gaps ) const;
    void recWalkKDTree( const TreeNode* node, std::ostream& os, unsigned int depth ) const;
 
    TreeNode* root = nullptr;
