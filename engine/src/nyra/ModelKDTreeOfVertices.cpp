@@ -32,7 +32,10 @@ ModelKDTreeOfVertices::ModelKDTreeOfVertices( const std::vector< Vector >& verts
    for( size_t i = 0; i < seen.size(); ++i )
       if( seen[i] )
          uniqueIndicies.push_back( static_cast< unsigned int >( i ) );
-   std::vector< unsigned int > work = uniqueIndicies;
+   std::vector< Entry > work;
+   work.reserve( uniqueIndicies.size() );
+   for( unsigned int i : uniqueIndicies )
+      work.push_back( { verts[i], i } );
    nodes.reserve( work.size() );
    root = buildKDTree( work.data(), work.data() + work.size(), 0 );
    std::cout << "Done Generating KD-Tree...\n";
@@ -44,26 +47,34 @@ ModelKDTreeOfVertices::~ModelKDTreeOfVertices()
    root = nullptr;
 }
 
-ModelKDTreeOfVertices::TreeNode* ModelKDTreeOfVertices::buildKDTree( unsigned int* begin, unsigned int* end,
-                                                                     unsigned int depth )
+ModelKDTreeOfVertices::TreeNode* ModelKDTreeOfVertices::buildKDTree( Entry* begin, Entry* end, unsigned int depth )
 {
    if( begin == end )
       return nullptr;
    const unsigned int axis = depth % NUM_DIMENSIONS;
    // The upper median of the list ordered by coordinate, then vertex index; the
    // order is total, so a selection gives the same median and halves as a sort.
-   const auto before = [this, axis]( unsigned int a, unsigned int b ) {
-      const float ca = axisOf( verts[a], axis ), cb = axisOf( verts[b], axis );
-      return ca < cb || ( ca == cb && a < b );
+   const auto before = [axis]( const Entry& a, const Entry& b ) {
+      const float ca = axisOf( a.v, axis ), cb = axisOf( b.v, axis );
+      return ca < cb || ( ca == cb && a.index < b.index );
    };
-   unsigned int* median = begin + ( end - begin ) / 2;
+   Entry* median = begin + ( end - begin ) / 2;
    std::nth_element( begin, median, end, before );
    nodes.emplace_back();
    TreeNode* node = &nodes.back();
-   node->value = *median;
-   node->pos = verts[*median];
+   node->value = median->index;
+   node->pos = median->v;
    node->leftChild = buildKDTree( begin, median, depth + 1 );
    node->rightChild = buildKDTree( median + 1, end, depth + 1 );
+   node->lo = node->hi = node->pos;
+   for( const TreeNode* child : { node->leftChild, node->rightChild } )
+      if( child )
+      {
+         node->lo = Vector( std::min( node->lo.x, child->lo.x ), std::min( node->lo.y, child->lo.y ),
+                            std::min( node->lo.z, child->lo.z ) );
+         node->hi = Vector( std::max( node->hi.x, child->hi.x ), std::max( node->hi.y, child->hi.y ),
+                            std::max( node->hi.z, child->hi.z ) );
+      }
    return node;
 }
 
@@ -78,20 +89,18 @@ std::pair< unsigned int, float > ModelKDTreeOfVertices::findNearestPointInThisPo
 void ModelKDTreeOfVertices::recNNSearch( const TreeNode* node, const Vector& p, unsigned int depth,
                                          unsigned int& currMinIndex, float& currMinDistSq ) const
 {
-   float gaps[NUM_DIMENSIONS] = { 0, 0, 0 };
-   searchCell( node, p, depth, currMinIndex, currMinDistSq, gaps );
-}
-
-void ModelKDTreeOfVertices::searchCell( const TreeNode* node, const Vector& p, unsigned int depth,
-                                        unsigned int& currMinIndex, float& currMinDistSq, float* gaps ) const
-{
    // Nodes are visited in the order of the plain search (own vertex, the
-   // point's side, then the other side). A subtree is skipped only when the
-   // squared distance from p to its cell (the per-axis gaps, summed) is not
-   // below the best: none of its vertices could then be strictly nearer, so
-   // the answer, ties included, is that of the plain search, which enters the
-   // other side whenever the splitting plane alone is nearer than the best.
+   // point's side, then the other side when the splitting plane is nearer
+   // than the best). A subtree is skipped only when the squared distance from
+   // p to the box around its vertices is not below the best: none of them
+   // could then be strictly nearer, so the answer, ties included, stays that
+   // of the plain search.
    if( node == nullptr )
+      return;
+   const auto gap = []( float q, float lo, float hi ) { return q < lo ? lo - q : ( q > hi ? q - hi : 0.0f ); };
+   const float gx = gap( p.x, node->lo.x, node->hi.x ), gy = gap( p.y, node->lo.y, node->hi.y ),
+               gz = gap( p.z, node->lo.z, node->hi.z );
+   if( !( gx * gx + gy * gy + gz * gz < currMinDistSq ) )
       return;
    const float dx = p.x - node->pos.x, dy = p.y - node->pos.y, dz = p.z - node->pos.z;
    const float d2 = dx * dx + dy * dy + dz * dz;
@@ -102,16 +111,9 @@ void ModelKDTreeOfVertices::searchCell( const TreeNode* node, const Vector& p, u
    }
    const unsigned int axis = depth % NUM_DIMENSIONS;
    const float s = axis == 0 ? dx : ( axis == 1 ? dy : dz );
-   const TreeNode* nearSide = s < 0 ? node->leftChild : node->rightChild;
-   const TreeNode* farSide = s < 0 ? node->rightChild : node->leftChild;
-   searchCell( nearSide, p, depth + 1, currMinIndex, currMinDistSq, gaps );
-   if( farSide == nullptr || !( s * s < currMinDistSq ) )
-      return;
-   const float oldGap = gaps[axis];
-   gaps[axis] = s < 0 ? -s : s;
-   if( gaps[0] * gaps[0] + gaps[1] * gaps[1] + gaps[2] * gaps[2] < currMinDistSq )
-      searchCell( farSide, p, depth + 1, currMinIndex, currMinDistSq, gaps );
-   gaps[axis] = oldGap;
+   recNNSearch( s < 0 ? node->leftChild : node->rightChild, p, depth + 1, currMinIndex, currMinDistSq );
+   if( s * s < currMinDistSq )
+      recNNSearch( s < 0 ? node->rightChild : node->leftChild, p, depth + 1, currMinIndex, currMinDistSq );
 }
 
 void ModelKDTreeOfVertices::printKDTree( std::ostream& os ) const

@@ -27,7 +27,8 @@ public:
       unsigned int value = static_cast< unsigned int >( -1 ); ///< vertex index
       TreeNode* leftChild = nullptr;
       TreeNode* rightChild = nullptr;
-      Vector pos; ///< the vertex itself, kept beside the index for the search
+      Vector pos;     ///< the vertex itself, kept beside the index for the search
+      Vector lo, hi;  ///< the box around the vertices of this subtree
    };
 
    ModelKDTreeOfVertices( const std::vector< Vector >& verts, const std::vector< unsigned int >& indicies );
@@ -46,13 +47,15 @@ public:
    const std::vector< unsigned int >& getUniqueIndicies() const { return uniqueIndicies; }
 
 private:
+   struct Entry
+   {
+      Vector v;
+      unsigned int index;
+   };
    /// Builds the subtree of list[begin, end) at the given depth, nodes in pre-order.
-   TreeNode* buildKDTree( unsigned int* begin, unsigned int* end, unsigned int depth );
+   TreeNode* buildKDTree( Entry* begin, Entry* end, unsigned int depth );
    void recNNSearch( const TreeNode* node, const Vector& p, unsigned int depth, unsigned int& currMinIndex,
                      float& currMinDistSq ) const;
-   /// recNNSearch within a cell whose per-axis distances from p are gaps[0..2].
-   void searchCell( const TreeNode* node, const Vector& p, unsigned int depth, unsigned int& currMinIndex,
-                    float& currMinDistSq, float* gaps ) const;
    void recWalkKDTree( const TreeNode* node, std::ostream& os, unsigned int depth ) const;
 
    TreeNode* root = nullptr;
