@@ -10,6 +10,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libfftw3-dev libcgal-dev libgeographiclib-dev
   clang-16 libclang-rt-16-dev llvm-16
+  libnanoflann-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

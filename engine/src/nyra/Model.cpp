@@ -14,9 +14,11 @@
 #include "ManagerOpenGLState.h"
 #include "ManagerTex.h"
 #include "ModelDataShared.h"
+#include "ModelKDTreeOfVertices.h"
 #include "ModelLODPolicy.h"
 #include "ModelMesh.h"
 #include "ModelMeshSkin.h"
+#include "ModelOctreeOfVertices.h"
 #include "NyraCoordinateTransforms.h"
 #include "NyraGeometryPlane.h"
 #include "NyraGeometryRayVsFace.h"
@@ -157,6 +159,10 @@ Model::~Model()
    modelData = nullptr;
    delete lodPolicy;
    lodPolicy = nullptr;
+   delete octreeVerts;
+   octreeVerts = nullptr;
+   delete kdTreeVerts;
+   kdTreeVerts = nullptr;
    parentWO = nullptr;
 }
 
@@ -564,13 +570,31 @@ bool Model::isInViewingFrustum( const NyraGeometryFrustum& frustum )
    return intersectFrustumAgainstOBB( frustum, getCurrentOBB() );
 }
 
+namespace
+{
+void warnStillLoading( const char* location, const char* method, const WO* owner )
+{
+   fmt::print( "WARNING: {:s}: Model::{:s}() called while the model data is still loading... This is occuring "
+               "with\n   WO: {:s}, {:d}. Ignoring call...\n",
+               location, method, ownerLabel( owner ), ownerID( owner ) );
+}
+} // namespace
+
 NyraGeometricTerm Model::getNearestPointWhereLineIntersectsMe( const Vector& rayTail, const Vector& rayHead,
                                                                Vector& output, bool lineSegment,
-                                                               bool /*useOctreeSearchIfAvailable*/,
-                                                               Vector* /*statistics*/, NyraGeometryRayVsFace* hitFace )
+                                                               bool useOctreeSearchIfAvailable, Vector* statistics,
+                                                               NyraGeometryRayVsFace* hitFace )
 {
-   const std::vector< unsigned int > indices = getCompositeIndexList();
-   const std::vector< Vector > verts = getCompositeVertexList();
+   if( octreeVerts && useOctreeSearchIfAvailable )
+      return octreeVerts->getNearestPointWhereLineIntersectsNearestFaceInOctee( rayTail, rayHead, output,
+                                                                                lineSegment, hitFace, statistics );
+   if( isAwaitingModelData() )
+   {
+      warnStillLoading( NYRA_FILE_LINE_STR, "getNearestPointWhereLineIntersectsMe", parentWO );
+      return geoERROR;
+   }
+   const std::vector< unsigned int >& indices = getCompositeIndexList();
+   const std::vector< Vector >& verts = getCompositeVertexList();
    const std::vector< Vector >& tangents = getCompositeTangentList();
    float best = FLT_MAX;
    bool found = false;
@@ -607,6 +631,53 @@ NyraGeometricTerm Model::getNearestPointWhereLineIntersectsMe( const Vector& ray
       return geoERROR;
    output = nearest;
    return geoSUCCESS;
+}
+
+std::pair< int, float > Model::findNearestPointInThisModel( const Vector& p ) const
+{
+   if( isAwaitingModelData() )
+   {
+      warnStillLoading( NYRA_FILE_LINE_STR, "findNearestPointInThisModel", parentWO );
+      return { -1, FLT_MAX };
+   }
+   // In place: the strictly nearest wins, and of equal distances the lower
+   // index, as when walking the distinct indices in ascending order.
+   const std::vector< unsigned int >& indices = getCompositeIndexList();
+   const std::vector< Vector >& verts = getCompositeVertexList();
+   int bestIdx = -1;
+   float best = FLT_MAX;
+   for( unsigned int k : indices )
+   {
+      if( k >= verts.size() )
+         continue;
+      const float d2 = computeDistanceSquaredBetween2Points( p, verts[k] );
+      if( d2 < best || ( d2 == best && bestIdx >= 0 && static_cast< int >( k ) < bestIdx ) )
+      {
+         best = d2;
+         bestIdx = static_cast< int >( k );
+      }
+   }
+   return { bestIdx, best };
+}
+
+void Model::generateOctreeOfVerticies( unsigned int maxNumFacesPerSubnode, unsigned int maxNumSubdivisions )
+{
+   if( isAwaitingModelData() )
+      return warnStillLoading( NYRA_FILE_LINE_STR, "generateOctreeOfVerticies", parentWO );
+   delete octreeVerts;
+   octreeVerts = nullptr;
+   const BoundingBox& box = getBoundingBox();
+   octreeVerts = new ModelOctreeOfVertices( box.getCenterPoint(), box.getlxlylz(), getCompositeVertexList(),
+                                            getCompositeIndexList(), maxNumFacesPerSubnode, maxNumSubdivisions );
+}
+
+void Model::generateKDTreeOfVerticies()
+{
+   if( isAwaitingModelData() )
+      return warnStillLoading( NYRA_FILE_LINE_STR, "generateKDTreeOfVerticies", parentWO );
+   delete kdTreeVerts;
+   kdTreeVerts = nullptr;
+   kdTreeVerts = new ModelKDTreeOfVertices( getCompositeVertexList(), getCompositeIndexList() );
 }
 
 // ---- Drawing and picking -----------------------------------------------------------------
@@ -647,6 +718,8 @@ void Model::render( const Camera& cam )
 
    if( renderBBox && data )
       data->getBoundingBox().render( cam, modelMatrix );
+   if( renderOctree && octreeVerts )
+      octreeVerts->render( cam, modelMatrix );
 
    if( !useBlending )
       glEnable( GL_BLEND );

@@ -4,13 +4,15 @@
 // Index
 //   Model          pose (display matrix, position, scale, fixed point),
 //                  the asynchronous data path from the model cache,
-//                  drawing and picking, skins, bounding volumes and the ray query
+//                  drawing and picking, skins, bounding volumes, the ray and
+//                  nearest-vertex queries, the vertex octree and k-d tree
 #include <GL/glew.h>
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BoundingBox.h"
@@ -28,6 +30,8 @@ class ModelDataShared;
 class ModelLODPolicy;
 class ModelMesh;
 class ModelMeshSkin;
+class ModelKDTreeOfVertices;
+class ModelOctreeOfVertices;
 class NyraGeometryFrustum;
 class NyraGeometryPlane;
 class NyraGeometryRayVsFace;
@@ -201,10 +205,27 @@ public:
    /// The nearest hit of the line (model space, no scale) with the triangles
    /// of the composite lists: geoSUCCESS with output and *hitFace set, or
    /// geoERROR with both untouched.
+   /// With an octree and useOctreeSearchIfAvailable the octree answers (and
+   /// fills statistics). Only complete triples with indices below the vertex
+   /// count are triangles. A file model still loading answers geoERROR.
    NyraGeometricTerm getNearestPointWhereLineIntersectsMe( const Vector& rayTail, const Vector& rayHead,
                                                            Vector& output, bool lineSegment,
                                                            bool useOctreeSearchIfAvailable, Vector* statistics,
                                                            NyraGeometryRayVsFace* hitFace );
+   /// (index, squared distance) of the composite vertex nearest to p among those
+   /// the index list uses; ties keep the lower index; (-1, FLT_MAX) with none
+   /// or while a file model is still loading.
+   std::pair< int, float > findNearestPointInThisModel( const Vector& p ) const;
+   /// Replaces the octree over the box and the composite lists (nothing, with a
+   /// warning, while a file model is still loading).
+   void generateOctreeOfVerticies( unsigned int maxNumFacesPerSubnode, unsigned int maxNumSubdivisions );
+   ModelOctreeOfVertices* getOctreeOfVertices() { return octreeVerts; }
+   /// Replaces the k-d tree over the composite lists (nothing, with a warning,
+   /// while a file model is still loading).
+   void generateKDTreeOfVerticies();
+   ModelKDTreeOfVertices* getKDTreeOfVerticies() { return kdTreeVerts; }
+   /// A file model whose data has not arrived yet.
+   bool isAwaitingModelData() const { return requestPending && getModelDataShared() == nullptr; }
 
    // Text.
    /// Four lines, each one column of the display matrix.
@@ -241,6 +262,8 @@ protected:
    bool useBlending = true;
    bool useDepthMask = true;
    bool useDepthTest = true;
+   ModelOctreeOfVertices* octreeVerts = nullptr; ///< owned
+   ModelKDTreeOfVertices* kdTreeVerts = nullptr;   ///< owned
    std::set< ModelMesh* > visibleMeshesForThisFrame;
    ModelLODPolicy* lodPolicy = nullptr; ///< owned
    std::vector< std::function< void() > > submitted_tasks_to_resume_onCreate_after_MDS_completed_main_thread;

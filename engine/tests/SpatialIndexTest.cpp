@@ -1,0 +1,382 @@
+// Vertex k-d tree, vertex octree and the model's nearest-vertex and line
+// queries over them, without a GL context.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Model.h"
+#include "ModelKDTreeOfVertices.h"
+#include "ModelOctreeOfVertices.h"
+#include "NyraGeometryRayVsFace.h"
+#include "NyraUtilities.h"
+#include "SceneTestUtil.h"
+
+using namespace Nyra;
+using NyraTest::ListMGL;
+using ::testing::HasSubstr;
+
+namespace
+{
+
+std::string quietly( const std::function< void() >& f )
+{
+   testing::internal::CaptureStdout();
+   f();
+   return testing::internal::GetCapturedStdout();
+}
+
+std::unique_ptr< ModelKDTreeOfVertices > kdTree( const std::vector< Vector >& verts,
+                                                 const std::vector< unsigned int >& idx )
+{
+   std::unique_ptr< ModelKDTreeOfVertices > t;
+   quietly( [&] { t = std::make_unique< ModelKDTreeOfVertices >( verts, idx ); } );
+   return t;
+}
+
+std::unique_ptr< ModelOctreeOfVertices > octree( const Vector& c, const Vector& dim, const std::vector< Vector >& verts,
+                                                 const std::vector< unsigned int >& idx, unsigned int faces,
+                                                 unsigned int levels )
+{
+   std::unique_ptr< ModelOctreeOfVertices > t;
+   quietly( [&] { t = std::make_unique< ModelOctreeOfVertices >( c, dim, verts, idx, faces, levels ); } );
+   return t;
+}
+
+std::string printed( const ModelKDTreeOfVertices& t )
+{
+   std::ostringstream os;
+   t.printKDTree( os );
+   return os.str();
+}
+
+// A model whose file data is still on its way.
+class LoadingModel : public Model
+{
+public:
+   LoadingModel() : Model( nullptr ) { requestPending = true; }
+   ~LoadingModel() override { requestPending = false; }
+};
+
+// n x n unit quads (two triangles each) in the plane z = 0 from (0, 0).
+void flatGrid( int n, std::vector< Vector >& verts, std::vector< unsigned int >& idx )
+{
+   for( int y = 0; y <= n; ++y )
+      for( int x = 0; x <= n; ++x )
+         verts.emplace_back( float( x ), float( y ), 0.0f );
+   for( int y = 0; y < n; ++y )
+      for( int x = 0; x < n; ++x )
+      {
+         const unsigned int a = y * ( n + 1 ) + x, b = a + 1, c = a + n + 1, d = c + 1;
+         idx.insert( idx.end(), { a, b, d, a, d, c } );
+      }
+}
+
+} // namespace
+
+// ---- k-d tree ---------------------------------------------------------------------------------
+
+TEST( ModelKDTreeOfVertices, ShapeTiesDuplicatesAndText )
+{
+   const std::vector< Vector > line = { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 }, { 3, 0, 0 } };
+   auto t = kdTree( line, { 0, 1, 2, 3 } );
+   EXPECT_EQ( printed( *t ), "Walking KD Tree depth first, left to right\n"
+                             "Depth 0 Node Value: 2 Children: 1 3\n"
+                             "Depth 1 Node Value: 1 Children: 0 -1\n"
+                             "Depth 2 Node Value: 0 Children: -1 -1\n"
+                             "Depth 1 Node Value: 3 Children: -1 -1\n" )
+      << "upper median of four at the root";
+
+   // Equal x: index 5 orders before 7, so 7 is the upper median and 5 its left child.
+   std::vector< Vector > tie( 8, Vector( 9, 9, 9 ) );
+   tie[5] = Vector( 1, 2, 0 );
+   tie[7] = Vector( 1, -2, 0 );
+   EXPECT_EQ( printed( *kdTree( tie, { 7, 5 } ) ), "Walking KD Tree depth first, left to right\n"
+                                                    "Depth 0 Node Value: 7 Children: 5 -1\n"
+                                                    "Depth 1 Node Value: 5 Children: -1 -1\n" );
+
+   std::vector< Vector > ten( 10 );
+   auto once = kdTree( ten, { 4, 4, 4 } );
+   EXPECT_EQ( once->getUniqueIndicies(), std::vector< unsigned int >{ 4 } );
+   EXPECT_EQ( printed( *kdTree( ten, { 9 } ) ),
+              "Walking KD Tree depth first, left to right\nDepth 0 Node Value: 9 Children: -1 -1\n" );
+
+   auto empty = kdTree( ten, {} );
+   EXPECT_EQ( empty->findNearestPointInThisPointSet( { 1, 2, 3 } ), std::make_pair( 0u, FLT_MAX ) );
+   EXPECT_EQ( printed( *empty ), "Walking KD Tree depth first, left to right\n" );
+
+   // Indices beyond the vertex list take no part.
+   auto bad = kdTree( line, { 0, 99, 3, 4 } );
+   EXPECT_EQ( bad->getUniqueIndicies(), ( std::vector< unsigned int >{ 0, 3 } ) );
+
+   std::string out = quietly( [&] { ModelKDTreeOfVertices t2( line, { 0 } ); } );
+   EXPECT_EQ( out, "Generating KD-Tree...\nDone Generating KD-Tree...\n" );
+}
+
+TEST( ModelKDTreeOfVertices, NearestAgreesWithAFullScanIncludingTies )
+{
+   const std::vector< Vector > line = { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 }, { 3, 0, 0 } };
+   auto t = kdTree( line, { 0, 1, 2, 3 } );
+   EXPECT_EQ( t->findNearestPointInThisPointSet( { 1, 0, 0 } ), std::make_pair( 1u, 0.0f ) );
+   // Between 1 and 2: the root (2) is met first and kept.
+   EXPECT_EQ( t->findNearestPointInThisPointSet( { 1.5f, 0, 0 } ), std::make_pair( 2u, 0.25f ) );
+
+   std::mt19937 rng( 7 );
+   std::uniform_real_distribution< float > u( -10, 10 );
+   std::uniform_int_distribution< int > grid( -5, 5 ); // many equal coordinates
+   std::vector< Vector > pts;
+   std::vector< unsigned int > idx;
+   for( unsigned int i = 0; i < 3000; ++i )
+   {
+      pts.emplace_back( i % 2 ? u( rng ) : float( grid( rng ) ), float( grid( rng ) ), u( rng ) );
+      if( i % 3 )
+         idx.push_back( i );
+   }
+   auto big = kdTree( pts, idx );
+   for( int q = 0; q < 500; ++q )
+   {
+      const Vector p( u( rng ) * 1.5f, float( grid( rng ) ), u( rng ) );
+      float best = FLT_MAX;
+      for( unsigned int i : idx )
+         best = std::min( best, computeDistanceSquaredBetween2Points( p, pts[i] ) );
+      const auto [i, d] = big->findNearestPointInThisPointSet( p );
+      EXPECT_EQ( d, best );
+      EXPECT_NE( i % 3, 0u );
+      EXPECT_EQ( computeDistanceSquaredBetween2Points( p, pts[i] ), d );
+   }
+}
+
+// ---- octree -----------------------------------------------------------------------------------
+
+TEST( ModelOctreeOfVertices, LeafCountsAndSplitRule )
+{
+   // Box (-2..2)^3; small triangles between 0.2 and 0.6 lie in the (+,+,+)
+   // octant and, one level down, in its (-,-,-) octant only.
+   std::vector< Vector > verts;
+   std::vector< unsigned int > idx;
+   for( unsigned int k = 0; k < 4; ++k )
+   {
+      const float o = 0.2f + 0.1f * float( k );
+      verts.insert( verts.end(), { { o, o, o }, { o + 0.1f, o, o }, { o, o + 0.1f, o } } );
+      idx.insert( idx.end(), { 3 * k, 3 * k + 1, 3 * k + 2 } );
+   }
+   struct Case
+   {
+      size_t faces;
+      unsigned int limit, levels, leaves, contained;
+   };
+   const Case cases[] = {
+      { 4, 4, 1, 8, 4 },  // one level: exactly eight leaves
+      { 4, 4, 2, 15, 4 }, // four faces at a limit of four: split again
+      { 3, 4, 2, 8, 3 },  // three: a leaf
+   };
+   for( const Case& c : cases )
+   {
+      const std::vector< unsigned int > sub( idx.begin(), idx.begin() + 3 * c.faces );
+      auto t = octree( { 0, 0, 0 }, { 4, 4, 4 }, verts, sub, c.limit, c.levels );
+      EXPECT_FALSE( t->isLeaf() );
+      EXPECT_EQ( t->getNumLeafNodes(), c.leaves ) << c.faces << " faces, " << c.levels << " levels";
+      EXPECT_EQ( t->getNumContainedFaces(), c.contained );
+      EXPECT_EQ( t->getNumLeafNodesContainingFaces(), 1u );
+      EXPECT_FLOAT_EQ( t->getAvgNumOfFacesPerNode(), float( c.contained ) / float( c.leaves ) );
+   }
+   auto one = octree( { 0, 0, 0 }, { 4, 4, 4 }, verts, idx, 4, 1 );
+   EXPECT_EQ( one->getSubNodes()[0]->getVertIndicies().size(), 12u ) << "the (+,+,+) leaf holds every vertex";
+   EXPECT_EQ( one->toStringRec(), "" );
+   EXPECT_THAT( one->toString(), HasSubstr( "   Num Leaf Nodes: 8\n" ) );
+   ModelOctreeOfVertices* at = nullptr;
+   EXPECT_EQ( quietly( [&] { at = one->getOctnodeAtPoint( { 1, 1, 1 } ); } ),
+              " Pt (1.000, 1.000, 1.000) lies between (2.000, 2.000, 2.000) and (0.000, 0.000, 0.000)\n" );
+   EXPECT_EQ( at, one->getSubNodes()[0] );
+   EXPECT_EQ( one->getOctnodeAtPoint( { 9, 9, 9 } ), nullptr );
+}
+
+TEST( ModelOctreeOfVertices, ZeroLimitsAreReportedAndTakenAsOne )
+{
+   const std::vector< Vector > verts = { { -1, -1, 0 }, { 1, -1, 0 }, { 0, 1, 0.5f } };
+   std::unique_ptr< ModelOctreeOfVertices > t;
+   const std::string out = quietly(
+      [&] { t = std::make_unique< ModelOctreeOfVertices >( Vector(), Vector( 2, 2, 2 ), verts,
+                                                             std::vector< unsigned int >{ 0, 1, 2 }, 0, 0 ); } );
+   EXPECT_THAT( out, HasSubstr( "Octree Public constructor for 3 vertices, at 0 faces per subnode and 0 "
+                                "subdivisions.\n" ) );
+   EXPECT_THAT( out, HasSubstr( "must have at least 1 face per Subnode" ) );
+   EXPECT_THAT( out, HasSubstr( "must have at least 1 subdivision to form an octree.\n   Setting Octree "
+                                "numSubdivisions to 1 and continuing construction.\n" ) );
+   EXPECT_EQ( t->getNumLeafNodes(), 8u );
+}
+
+TEST( ModelOctreeOfVertices, LineQueries )
+{
+   // One triangle across the whole box at z = 0.5, and a second one below it at z = 0.25.
+   const std::vector< Vector > verts = { { -1.8f, -1.8f, 0.5f }, { 1.8f, -1.8f, 0.5f }, { 0, 1.8f, 0.5f },
+                                         { 0.1f, 0.1f, 0.25f },  { 0.9f, 0.1f, 0.25f }, { 0.1f, 0.9f, 0.25f } };
+   auto single = octree( { 0, 0, 0 }, { 4, 4, 4 }, verts, { 0, 1, 2 }, 1, 2 );
+   EXPECT_EQ( single->getNumContainedFaces(), single->getNumLeafNodesContainingFaces() )
+      << "one face, counted in every leaf that keeps it";
+   EXPECT_GT( single->getNumContainedFaces(), 1u );
+
+   Vector out( 7, 7, 7 ), stats;
+   NyraGeometryRayVsFace face( 99, 99, 99 );
+   ASSERT_EQ( single->getNearestPointWhereLineIntersectsNearestFaceInOctee( { 0.3f, 0.2f, 5 }, { 0.3f, 0.2f, -5 }, out,
+                                                                            true, &face, &stats ),
+              geoSUCCESS );
+   EXPECT_EQ( out, Vector( 0.3f, 0.2f, 0.5f ) );
+   EXPECT_EQ( face.compIdxA, 0u );
+   EXPECT_TRUE( face.hasValidContactPt );
+   EXPECT_GT( stats.x, 0 );
+
+   // A segment that ends above the triangle: nothing, but the crossed leaves are counted.
+   out = Vector( 7, 7, 7 );
+   EXPECT_EQ( single->getNearestPointWhereLineIntersectsNearestFaceInOctee( { 0.3f, 0.2f, 1.9f }, { 0.3f, 0.2f, 1.2f },
+                                                                            out, true, &face, &stats ),
+              geoERROR );
+   EXPECT_EQ( out, Vector( 7, 7, 7 ) );
+   EXPECT_EQ( face.compIdxA, 0u );
+   EXPECT_EQ( stats.x, 1 );
+   EXPECT_EQ( stats.y, 0 );
+
+   // Both faces in the nearest leaf: from below the lower one wins, with its unnormalised normal.
+   auto both = octree( { 0, 0, 0 }, { 4, 4, 4 }, verts, { 0, 1, 2, 3, 4, 5 }, 100, 1 );
+   ASSERT_EQ( both->getNearestPointWhereLineIntersectsNearestFaceInOctee( { 0.2f, 0.2f, -1 }, { 0.2f, 0.2f, 1.5f }, out,
+                                                                          true, &face, &stats ),
+              geoSUCCESS );
+   EXPECT_EQ( out, Vector( 0.2f, 0.2f, 0.25f ) );
+   EXPECT_EQ( face.compIdxA, 3u );
+   EXPECT_EQ( face.n, Vector( 0, 0, 0.64f ) );
+   EXPECT_EQ( stats.z, 2 ) << "both planes crossed";
+
+   auto few = octree( { 0, 0, 0 }, { 4, 4, 4 }, verts, { 0, 1 }, 1, 2 );
+   EXPECT_EQ( few->getNumContainedFaces(), 0u );
+}
+
+TEST( ModelOctreeOfVertices, ALineEnteringOnALeafEdgeExaminesBothLeaves )
+{
+   // The line enters the top face exactly on the edge x = 0 shared by the
+   // (+,+,+) and (-,+,+) leaves: both have the same entry distance. The
+   // triangle lies in the (-,+,+) leaf only.
+   const std::vector< Vector > verts = { { -1.5f, 0, 1 }, { -0.5f, 0, 1 }, { -1, 1, 1 } };
+   auto t = octree( { 0, 0, 0 }, { 4, 4, 4 }, verts, { 0, 1, 2 }, 1, 1 );
+   Vector out, stats;
+   ASSERT_EQ( t->getNearestPointWhereLineIntersectsNearestFaceInOctee( { 3, 0.5f, 5 }, { -7, 0.5f, -5 }, out, true,
+                                                                       nullptr, &stats ),
+              geoSUCCESS );
+   EXPECT_EQ( out, Vector( -1, 0.5f, 1 ) );
+   std::multimap< float, ModelOctreeOfVertices* > leaves;
+   t->getOctnodesIntersectedByLine( { 3, 0.5f, 5 }, { -7, 0.5f, -5 }, leaves, true );
+   ASSERT_GE( leaves.size(), 2u );
+   auto it = leaves.begin();
+   EXPECT_EQ( it->second, t->getSubNodes()[0] ) << "equal keys keep insertion order";
+   EXPECT_EQ( std::next( it )->second, t->getSubNodes()[4] );
+   EXPECT_EQ( it->first, std::next( it )->first );
+   EXPECT_EQ( stats.x, float( leaves.size() ) );
+}
+
+TEST( ModelOctreeOfVertices, AFlatGridSplitsLikeAnyOther )
+{
+   std::vector< Vector > verts;
+   std::vector< unsigned int > idx;
+   flatGrid( 32, verts, idx );
+   // Unsplit faces would fill all 8^6 leaves with every face.
+   auto t = octree( { 16, 16, 0 }, { 32, 32, 0 }, verts, idx, 8, 6 );
+   EXPECT_GT( t->getDim().z, 0 );
+   EXPECT_LT( t->getNumLeafNodes(), 8u * 8u * 8u * 8u * 8u );
+   EXPECT_LT( t->getNumContainedFaces(), 64 * idx.size() / 3 );
+   EXPECT_LT( t->getAvgNumOfFacesPerNode(), 8 );
+   Vector out;
+   NyraGeometryRayVsFace face;
+   ASSERT_EQ( t->getNearestPointWhereLineIntersectsNearestFaceInOctee( { 10.25f, 20.5f, 3 }, { 10.25f, 20.5f, -3 },
+                                                                       out, true, &face, nullptr ),
+              geoSUCCESS );
+   EXPECT_EQ( out, Vector( 10.25f, 20.5f, 0 ) );
+}
+
+TEST( ModelOctreeOfVertices, BadIndicesAreSkipped )
+{
+   const std::vector< Vector > verts = { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0.5f } };
+   // A triple with an index beyond the vertices, a good triple, then an incomplete one.
+   auto t = octree( { 0.5f, 0.5f, 0.25f }, { 1, 1, 0.5f }, verts, { 0, 1, 1000000, 0, 1, 2, 2, 1 }, 1, 1 );
+   for( const ModelOctreeOfVertices* leaf : t->getSubNodes() )
+      for( const NyraGeometryTriangleIndexed& f : leaf->getContainedFaces() )
+         EXPECT_EQ( f.c, 2 );
+   for( const ModelOctreeOfVertices* leaf : t->getSubNodes() )
+      for( int v : leaf->getVertIndicies() )
+         EXPECT_LT( v, 3 );
+   Vector out;
+   EXPECT_EQ( t->getNearestPointWhereLineIntersectsNearestFaceInOctee( { 0.2f, 0.2f, 2 }, { 0.2f, 0.2f, -2 }, out,
+                                                                       true, nullptr, nullptr ),
+              geoSUCCESS );
+}
+
+// ---- Model queries ----------------------------------------------------------------------------
+
+TEST( Model, NearestVertexTiesKeepTheLowerIndexAndEachModelUsesItsOwnLists )
+{
+   std::unique_ptr< ListMGL > a( ListMGL::New( nullptr, { { 5, 0, 0 }, { 1, 0, 0 }, { -1, 0, 0 }, { 9, 9, 9 } },
+                                               { 2, 1, 0, 99 } ) );
+   std::unique_ptr< ListMGL > b( ListMGL::New( nullptr, { { 0, 0, 3 } }, { 0 } ) );
+   EXPECT_EQ( a->findNearestPointInThisModel( { 0, 0, 0 } ), std::make_pair( 1, 1.0f ) ) << "1 and 2 tie";
+   EXPECT_EQ( a->findNearestPointInThisModel( { 9, 9, 9 } ), std::make_pair( 0, 16.0f + 81 + 81 ) )
+      << "vertex 3 is not used by the index list";
+   EXPECT_EQ( b->findNearestPointInThisModel( { 0, 0, 0 } ), std::make_pair( 0, 9.0f ) );
+   std::unique_ptr< ListMGL > none( ListMGL::New( nullptr ) );
+   EXPECT_EQ( none->findNearestPointInThisModel( { 0, 0, 0 } ), std::make_pair( -1, FLT_MAX ) );
+
+   a->generateKDTreeOfVerticies();
+   ASSERT_NE( a->getKDTreeOfVerticies(), nullptr );
+   EXPECT_EQ( a->getKDTreeOfVerticies()->getUniqueIndicies(), ( std::vector< unsigned int >{ 0, 1, 2 } ) );
+}
+
+TEST( Model, RayQueryUsesTheOctreeOnlyWhenAsked )
+{
+   std::vector< Vector > verts;
+   std::vector< unsigned int > idx;
+   flatGrid( 8, verts, idx );
+   idx.push_back( 0 ); // an incomplete last triple
+   idx.push_back( 1 );
+   std::unique_ptr< ListMGL > m( ListMGL::New( nullptr, verts, idx ) );
+   m->getBoundingBox().setlxlylz( { 0, 0, 0 }, { 0, 0, 0 } );
+   m->getBoundingBox().updateBBox( verts );
+   quietly( [&] { m->generateOctreeOfVerticies( 4, 4 ); } );
+   ASSERT_NE( m->getOctreeOfVertices(), nullptr );
+   quietly( [&] { m->generateOctreeOfVerticies( 4, 3 ); } ); // replaces the first
+   for( bool segment : { true, false } )
+   {
+      Vector viaTree, brute, stats( -1, -1, -1 ), noStats( -1, -1, -1 );
+      NyraGeometryRayVsFace f1, f2;
+      ASSERT_EQ( m->getNearestPointWhereLineIntersectsMe( { 2.3f, 5.6f, 4 }, { 2.3f, 5.6f, -4 }, viaTree, segment,
+                                                          true, &stats, &f1 ),
+                 geoSUCCESS );
+      ASSERT_EQ( m->getNearestPointWhereLineIntersectsMe( { 2.3f, 5.6f, 4 }, { 2.3f, 5.6f, -4 }, brute, segment, false,
+                                                          &noStats, &f2 ),
+                 geoSUCCESS );
+      EXPECT_EQ( viaTree, brute );
+      EXPECT_EQ( f1.compIdxA, f2.compIdxA );
+      EXPECT_GT( stats.x, 0 ) << "statistics come from the octree";
+      EXPECT_EQ( noStats, Vector( -1, -1, -1 ) ) << "and only from it";
+   }
+}
+
+TEST( Model, AModelStillLoadingAnswersNothing )
+{
+   LoadingModel m;
+   Vector out( 7, 7, 7 );
+   std::string said = quietly( [&] {
+      EXPECT_EQ( m.getNearestPointWhereLineIntersectsMe( { 0, 0, 1 }, { 0, 0, -1 }, out, true, false, nullptr,
+                                                         nullptr ),
+                 geoERROR );
+      EXPECT_EQ( m.findNearestPointInThisModel( { 0, 0, 0 } ), std::make_pair( -1, FLT_MAX ) );
+      m.generateOctreeOfVerticies( 4, 4 );
+      m.generateKDTreeOfVerticies();
+   } );
+   EXPECT_EQ( out, Vector( 7, 7, 7 ) );
+   EXPECT_EQ( m.getOctreeOfVertices(), nullptr );
+   EXPECT_EQ( m.getKDTreeOfVerticies(), nullptr );
+   EXPECT_THAT( said, HasSubstr( "WARNING: " ) );
+   EXPECT_THAT( said, HasSubstr( "generateOctreeOfVerticies() called while the model data is still loading" ) );
+}
