@@ -9,7 +9,22 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 JOBS=$(nproc)
 
+# Each stage's time, printed at the end of the run (also when a stage fails).
+STAGES=()
+stage_done() { # <name> <start, in $SECONDS>
+  STAGES+=("$(printf '%-24s %5d s' "$1" $((SECONDS - $2)))")
+}
+print_stages() {
+  echo "== Stage times:"
+  local s
+  for s in "${STAGES[@]}"; do echo "   $s"; done
+  echo "   $(printf '%-24s %5d s' total "$SECONDS")"
+}
+trap print_stages EXIT
+
+t=$SECONDS
 scripts/install-deps.sh
+stage_done install "$t"
 
 # ccache: paths relative to the checkout, so a warm cache serves any clone on this machine.
 export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=true
@@ -22,24 +37,27 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/
 
 XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24")
 
-run_suite() { # <build dir> <cmake options...>
-  local dir=$1; shift
+run_suite() { # <build dir> <target> <cmake options...>
+  local dir=$1 target=$2; shift 2
   local t0=$SECONDS
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS"
+  cmake --build "$dir" -j "$JOBS" --target "$target"
+  stage_done "$dir: build" "$t0"
   local t1=$SECONDS
   if ctest --test-dir "$dir" -N | grep -q "Total Tests: 0"; then
     echo "== $dir: no tests in this build"
     return 0
   fi
   "${XVFB[@]}" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$JOBS" </dev/null
-  echo "== $dir: build $((t1 - t0)) s, tests $((SECONDS - t1)) s"
+  stage_done "$dir: tests" "$t1"
 }
 
-run_suite build
-run_suite build-asan -DNYRA_SANITIZE=address,undefined -DNYRA_BUILD_BENCH=OFF
+# The normal build builds everything (engine, tests, benchmarks, programs); the
+# sanitizer builds only the test programs.
+run_suite build all
+run_suite build-asan nyra_tests -DNYRA_SANITIZE=address,undefined -DNYRA_BUILD_BENCH=OFF
 # ThreadSanitizer needs a fixed address-space layout on kernels with high mmap entropy.
 SETARCH=(); setarch "$(uname -m)" -R true 2>/dev/null && SETARCH=(setarch "$(uname -m)" -R)
 XVFB=("${SETARCH[@]}" "${XVFB[@]}")
-run_suite build-tsan -DNYRA_SANITIZE=thread -DNYRA_BUILD_BENCH=OFF
+run_suite build-tsan nyra_tests -DNYRA_SANITIZE=thread -DNYRA_BUILD_BENCH=OFF
 echo "All test suites passed."
