@@ -9,22 +9,33 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 JOBS=$(nproc)
 
-# Each stage's time, printed at the end of the run (also when a stage fails).
+# Each stage's time, printed at the end of the run (also when a stage fails):
+# wall-clock seconds and the processor seconds its programs used.
 STAGES=()
-stage_done() { # <name> <start, in $SECONDS>
-  STAGES+=("$(printf '%-24s %5d s' "$1" $((SECONDS - $2)))")
+TIMES_FILE=$(mktemp)
+child_cpu() { # user+system seconds of the finished child processes so far
+  local u s
+  times >"$TIMES_FILE" # a builtin run in this shell: no subshell, whose children would be others
+  { read -r _ _; read -r u s; } <"$TIMES_FILE"
+  awk -v u="$u" -v s="$s" 'function sec(t) { split(t, a, "m"); return a[1] * 60 + a[2] }
+    BEGIN { printf "%d", sec(u) + sec(s) }'
+}
+STAGE_T=$SECONDS STAGE_CPU=$(child_cpu)
+stage_done() { # <name>: the time since the previous stage ended
+  local cpu; cpu=$(child_cpu)
+  STAGES+=("$(printf '%-20s %6d s wall %6d s cpu' "$1" $((SECONDS - STAGE_T)) $((cpu - STAGE_CPU)))")
+  STAGE_T=$SECONDS STAGE_CPU=$cpu
 }
 print_stages() {
-  echo "== Stage times:"
+  echo "== Stage times ($JOBS jobs):"
   local s
   for s in "${STAGES[@]}"; do echo "   $s"; done
-  echo "   $(printf '%-24s %5d s' total "$SECONDS")"
+  echo "   $(printf '%-20s %6d s wall %6d s cpu' total "$SECONDS" "$(child_cpu)")"
 }
-trap print_stages EXIT
+trap 'print_stages; rm -f "$TIMES_FILE"' EXIT
 
-t=$SECONDS
 scripts/install-deps.sh
-stage_done install "$t"
+stage_done install
 
 # ccache: paths relative to the checkout, so a warm cache serves any clone on this machine.
 export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=true
@@ -39,17 +50,15 @@ XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24")
 
 run_suite() { # <build dir> <target> <cmake options...>
   local dir=$1 target=$2; shift 2
-  local t0=$SECONDS
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS" --target "$target"
-  stage_done "$dir: build" "$t0"
-  local t1=$SECONDS
+  stage_done "$dir: build"
   if ctest --test-dir "$dir" -N | grep -q "Total Tests: 0"; then
     echo "== $dir: no tests in this build"
     return 0
   fi
   "${XVFB[@]}" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$JOBS" </dev/null
-  stage_done "$dir: tests" "$t1"
+  stage_done "$dir: tests"
 }
 
 # The normal build builds everything (engine, tests, benchmarks, programs); the
