@@ -9,7 +9,33 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 JOBS=$(nproc)
 
+# Each stage's time, printed at the end of the run (also when a stage fails):
+# wall-clock seconds and the processor seconds its programs used.
+STAGES=()
+TIMES_FILE=$(mktemp)
+child_cpu() { # user+system seconds of the finished child processes so far
+  local u s
+  times >"$TIMES_FILE" # a builtin run in this shell: no subshell, whose children would be others
+  { read -r _ _; read -r u s; } <"$TIMES_FILE"
+  awk -v u="$u" -v s="$s" 'function sec(t) { split(t, a, "m"); return a[1] * 60 + a[2] }
+    BEGIN { printf "%d", sec(u) + sec(s) }'
+}
+STAGE_T=$SECONDS STAGE_CPU=$(child_cpu)
+stage_done() { # <name>: the time since the previous stage ended
+  local cpu; cpu=$(child_cpu)
+  STAGES+=("$(printf '%-20s %6d s wall %6d s cpu' "$1" $((SECONDS - STAGE_T)) $((cpu - STAGE_CPU)))")
+  STAGE_T=$SECONDS STAGE_CPU=$cpu
+}
+print_stages() {
+  echo "== Stage times ($JOBS jobs):"
+  local s
+  for s in "${STAGES[@]}"; do echo "   $s"; done
+  echo "   $(printf '%-20s %6d s wall %6d s cpu' total "$SECONDS" "$(child_cpu)")"
+}
+trap 'print_stages; rm -f "$TIMES_FILE"' EXIT
+
 scripts/install-deps.sh
+stage_done install
 
 # ccache: paths relative to the checkout, so a warm cache serves any clone on this machine.
 export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=true
@@ -22,32 +48,29 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/
 
 XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24")
 
-run_suite() { # <build dir> <cmake options...>
-  local dir=$1; shift
-  local t0=$SECONDS
+run_suite() { # <build dir> <target> <cmake options...>
+  local dir=$1 target=$2; shift 2
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS"
-  local t1=$SECONDS
+  cmake --build "$dir" -j "$JOBS" --target "$target"
+  stage_done "$dir: build"
   if ctest --test-dir "$dir" -N | grep -q "Total Tests: 0"; then
     echo "== $dir: no tests in this build"
     return 0
   fi
   "${XVFB[@]}" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$JOBS" </dev/null
-  echo "== $dir: build $((t1 - t0)) s, tests $((SECONDS - t1)) s"
+  stage_done "$dir: tests"
 }
 
-run_suite build
-run_suite build-asan -DNYRA_SANITIZE=address,undefined -DNYRA_BUILD_BENCH=OFF
+# The normal build builds everything (engine, tests, benchmarks, programs); the
+# sanitizer builds only the test programs.
+run_suite build all
+run_suite build-asan nyra_tests -DNYRA_SANITIZE=address,undefined -DNYRA_BUILD_BENCH=OFF
 # ThreadSanitizer needs a fixed address-space layout on kernels with high mmap entropy.
 SETARCH=(); setarch "$(uname -m)" -R true 2>/dev/null && SETARCH=(setarch "$(uname -m)" -R)
 XVFB=("${SETARCH[@]}" "${XVFB[@]}")
-run_suite build-tsan -DNYRA_SANITIZE=thread -DNYRA_BUILD_BENCH=OFF
+run_suite build-tsan nyra_tests -DNYRA_SANITIZE=thread -DNYRA_BUILD_BENCH=OFF
 # Every fuzz target for a few seconds from its seed corpus: enough to catch a
 # crash on the seeds (scripts/fuzz.sh with a longer time is the real search).
-run_fuzz_seeds() {
-  local t0=$SECONDS
-  JOBS=$JOBS scripts/fuzz.sh 5
-  echo "== build-fuzz: build and fuzz targets on their seeds $((SECONDS - t0)) s"
-}
-run_fuzz_seeds
+JOBS=$JOBS scripts/fuzz.sh 5
+stage_done "build-fuzz: seeds"
 echo "All test suites passed."

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -37,12 +39,13 @@ void writeFile( const std::string& path, const std::string& text )
    std::ofstream( path, std::ios::binary ) << text;
 }
 
-// Calls the main-loop hand-back until done() holds (at most 20 s); the
-// copies handed out.
+// Calls the main-loop hand-back until done() holds; the copies handed out.
+// The bound only ends a hung test with a message before ctest's timeout; a
+// loaded sanitizer run can take far longer than an idle one.
 int pumpUntil( const std::function< bool() >& done )
 {
    int total = 0;
-   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 20 );
+   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 240 );
    while( !done() && std::chrono::steady_clock::now() < end )
    {
       total += ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances();
@@ -465,12 +468,22 @@ TEST( ModelCacheDeath, FailedAsynchronousLoadEndsTheProcessOnTheMainThread )
    NyraTest::ScopedTempDir tmp;
    EXPECT_EXIT(
       {
-         ::dup2( 2, 1 ); // messages go to standard output
+         // Standard output goes to a pipe until the worker has reported, so
+         // the test waits for the report itself rather than for a fixed time.
+         int report[2];
+         if( ::pipe( report ) != 0 )
+            std::abort();
+         std::setvbuf( stdout, nullptr, _IONBF, 0 );
+         ::dup2( report[1], 1 );
          ModelDataShared* copy = nullptr;
          ManagerModelMultiplicity::loadModelDataSharedAsync( &copy, "missing.obj", Vector( 1, 1, 1 ), mstSMOOTH,
                                                              [] {} );
-         std::this_thread::sleep_for( std::chrono::milliseconds( 500 ) );
-         std::printf( "the worker is done and the process still runs\n" );
+         std::string seen;
+         char c = 0;
+         while( seen.find( "No such .OBJ as missing.obj" ) == std::string::npos && ::read( report[0], &c, 1 ) == 1 )
+            seen += c;
+         ::dup2( 2, 1 ); // messages go to standard output
+         std::printf( "%s\nthe worker is done and the process still runs\n", seen.c_str() );
          std::fflush( stdout );
          for( ;; )
             ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances();

@@ -31,7 +31,9 @@ namespace
    ManagerTex::init()
 
 
-constexpr auto kTimeout = std::chrono::seconds( 60 ); // generous: sanitizer builds are slow
+// Only ends a hung test with a message before ctest's timeout (300 s): a loaded
+// sanitizer run takes far longer than an idle one.
+constexpr auto kTimeout = std::chrono::seconds( 240 );
 
 // Waits until n pending decodes have finished, without handing them over.
 bool waitForFinished( size_t n )

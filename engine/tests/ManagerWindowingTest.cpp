@@ -325,12 +325,50 @@ TEST_P( ManagerWindowingProfile, ProfileMaskFollowsVersionAndSetting )
                                        std::string( "{glContextVersion=" ) + c.version + "}",
                                        std::string( "{glContextProfile=" ) + c.profile + "}" } );
    ASSERT_TRUE( ManagerWindowing::windowExists() ) << out;
-   EXPECT_EQ( sdlAttribute( SDL_GL_CONTEXT_PROFILE_MASK ), c.sdlMask );
+   EXPECT_EQ( sdlAttribute( SDL_GL_CONTEXT_PROFILE_MASK ), c.sdlMask ) << out;
    EXPECT_EQ( glewExperimental == GL_TRUE, c.experimental );
    EXPECT_EQ( ManagerOpenGLState::getGLContexProfile(), c.tracked );
    GLint mask = 0;
    glGetIntegerv( GL_CONTEXT_PROFILE_MASK, &mask );
    EXPECT_EQ( ( mask & GL_CONTEXT_CORE_PROFILE_BIT ) != 0, c.tracked == CORE ) << "the driver's own answer";
+   ManagerWindowing::shutdown();
+}
+
+// SDL_Init gives up every subsystem when one fails, video included; a window
+// made then by SDL's own start of video would carry SDL's default attributes
+// (16-bit depth, 2.1 context) instead of the requested ones. A sound driver
+// that does not exist makes the audio subsystem fail for certain.
+TEST( ManagerWindowing, AFailingSubsystemOtherThanVideoKeepsTheRequestedAttributes )
+{
+   if( !NyraTest::hasDisplay() )
+      GTEST_SKIP() << "no X display";
+   ASSERT_EQ( setenv( "SDL_AUDIODRIVER", "nyra-no-such-driver", 1 ), 0 );
+   const std::string out = initWith( { "{width=64}", "{height=64}", "{SDL_GL_MULTISAMPLESAMPLES=0}",
+                                       "{glContextVersion=3.2}", "{glContextProfile=compatibility}" } );
+   EXPECT_TRUE( contains( out, "ManagerWindowing::init(): Initialization SDL_ERROR: '" ) ) << out;
+   EXPECT_TRUE( contains( out, ": SDL audio subsystem did not start: '" ) ) << out;
+   ASSERT_TRUE( ManagerWindowing::windowExists() ) << out;
+   EXPECT_EQ( sdlAttribute( SDL_GL_CONTEXT_PROFILE_MASK ), SDL_GL_CONTEXT_PROFILE_COMPATIBILITY );
+   EXPECT_EQ( sdlAttribute( SDL_GL_CONTEXT_MAJOR_VERSION ), 3 );
+   EXPECT_EQ( sdlAttribute( SDL_GL_CONTEXT_MINOR_VERSION ), 2 );
+   EXPECT_EQ( sdlAttribute( SDL_GL_DEPTH_SIZE ), 24 );
+   EXPECT_EQ( sdlAttribute( SDL_GL_STENCIL_SIZE ), 8 );
+   EXPECT_EQ( sdlAttribute( SDL_GL_CONTEXT_FLAGS ), SDL_GL_CONTEXT_DEBUG_FLAG );
+   ManagerWindowing::shutdown();
+}
+
+// Without video no window is made: SDL_CreateWindow would start video itself
+// and give a window with none of the requested attributes.
+TEST( ManagerWindowing, VideoThatDoesNotStartGivesNoWindow )
+{
+   ASSERT_EQ( setenv( "SDL_VIDEODRIVER", "nyra-no-such-driver", 1 ), 0 );
+   const std::string out = initWith( { "{width=64}", "{height=64}", "{SDL_GL_MULTISAMPLESAMPLES=0}" } );
+   EXPECT_TRUE( contains( out, ": SDL video subsystem did not start: '" ) ) << out;
+   EXPECT_TRUE( contains( out, ": SDL video did not start, no window is created...\n" ) ) << out;
+   EXPECT_FALSE( contains( out, "Creating Window...\n" ) ) << out;
+   EXPECT_FALSE( ManagerWindowing::windowExists() );
+   EXPECT_EQ( ManagerWindowing::getCurrentWindow(), nullptr );
+   EXPECT_EQ( SDL_WasInit( SDL_INIT_VIDEO ), 0u );
    ManagerWindowing::shutdown();
 }
 

@@ -147,7 +147,7 @@ TEST( Mat4Text, NumbersOutsideTheElementRangeAreNoNumbers )
    EXPECT_EQ( tiny->m[15], 15.0f );
 
    testing::internal::CaptureStdout();
-   const Mat4 m( std::string( 16, '9' ) + "e99" );
+   const Mat4 m( "9999999999999999e99" ); // 16 nines, then an exponent
    EXPECT_EQ( testing::internal::GetCapturedStdout(), kWarning );
    EXPECT_EQ( m[0], 0.0f );
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the test programs.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,7 +19,13 @@ public:
    {
       char tmpl[] = "/tmp/nyra-test-XXXXXX";
       const char* made = ::mkdtemp( tmpl );
-      root = made ? made : "/tmp";
+      if( !made )
+      {
+         // Never fall back to a shared folder: the destructor removes the root.
+         std::perror( "ScopedTempDir: mkdtemp" );
+         std::abort();
+      }
+      root = made;
       dir = root / "work";
       std::filesystem::create_directories( dir );
       old = std::filesystem::current_path();

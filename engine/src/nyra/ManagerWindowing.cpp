@@ -86,6 +86,34 @@ void ManagerWindowing::setMultisampleAttributes()
    msaaSamples = n;
 }
 
+namespace
+{
+
+// SDL_Init stops every subsystem it started when one of them fails, video
+// included, and a window made after that gets none of the GL attributes set
+// here. A subsystem that cannot start (no audio device, no input devices, a
+// sound server that does not answer in time) must cost only itself: start
+// each one alone, video first.
+void startSDLSubsystemsOneByOne()
+{
+   static constexpr std::array< std::pair< Uint32, const char* >, 8 > subsystems = { {
+      { SDL_INIT_VIDEO, "video" },
+      { SDL_INIT_EVENTS, "events" },
+      { SDL_INIT_TIMER, "timer" },
+      { SDL_INIT_AUDIO, "audio" },
+      { SDL_INIT_JOYSTICK, "joystick" },
+      { SDL_INIT_GAMECONTROLLER, "game controller" },
+      { SDL_INIT_HAPTIC, "haptic" },
+      { SDL_INIT_SENSOR, "sensor" },
+   } };
+   for( const auto& [flag, name] : subsystems )
+      if( SDL_InitSubSystem( flag ) != 0 )
+         std::cout << "WARNING: " << NYRA_FILE_LINE_STR << ": SDL " << name << " subsystem did not start: '"
+                   << takeSDLError() << "'...\n";
+}
+
+} // namespace
+
 SDL_Window* ManagerWindowing::createWindowWithFewerSamplesOnFailure()
 {
    auto create = []() {
@@ -132,9 +160,20 @@ void ManagerWindowing::init()
    if( intSetting( "createwindow", 1 ) != 0 )
    {
       if( SDL_Init( SDL_INIT_EVERYTHING ) != 0 )
+      {
          std::cout << "ManagerWindowing::init(): Initialization SDL_ERROR: '" << takeSDLError() << "'\n";
+         startSDLSubsystemsOneByOne();
+      }
       else
          std::cout << "Initialized SDL...\n";
+      if( !SDL_WasInit( SDL_INIT_VIDEO ) )
+      {
+         // SDL_CreateWindow would start video itself with SDL's default GL
+         // attributes (16-bit depth, no stencil, a 2.1 context): no window.
+         std::cout << "ERROR: " << NYRA_FILE_LINE_STR << ": SDL video did not start, no window is created...\n";
+         WindowExists = false;
+         return;
+      }
 
       if( SDL_GL_SetAttribute( SDL_GL_DEPTH_SIZE, 24 ) != 0 )
          std::cout << "ERROR: " << NYRA_FILE_LINE_STR << ": Error setting depth: '" << takeSDLError() << "'\n";
