@@ -152,6 +152,7 @@ protected:
          glDeleteBuffers( 2, blocks );
    }
 
+   NyraTest::ScopedTestWorld testWorld; // models with data report their moves to the world list
    NyraTest::FixedCamera cam;
    float proj[16] = {};
    GLuint blocks[2] = { 0, 0 };
