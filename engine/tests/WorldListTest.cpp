@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -208,6 +210,36 @@ TEST_F( WorldListTest, TiedTransparentObjectsSwapAtEveryShortSort )
    EXPECT_THAT( sorted(), ElementsAre( "c", "b", "a" ) );
    list.update( cam );
    EXPECT_THAT( sorted(), ElementsAre( "a", "b", "c" ) );
+}
+
+TEST_F( WorldListTest, ShortSortsGiveTheMultimapOrderForSmallStepsAndJumps )
+{
+   // The order is defined as: the transparent objects, in their current
+   // order, into a multimap by squared distance, read from the back. Integer
+   // grid positions make many ties.
+   for( int i = 0; i < 300; ++i )
+      add( "t" + std::to_string( i ), roTRANSPARENT, { float( i % 7 ), float( i % 5 ), float( i % 3 ) } );
+   add( "light", roLIGHT );
+   list.update( cam );
+   const Vector steps[] = { { 0.01f, 0, 0 }, { 0.01f, 0, 0 }, { 0, 0, 0 }, { 0, 0.5f, 0 }, { 40, -30, 9 },
+                            { -80, 60, -18 }, { 0, 0, 0 }, { 0.2f, 0.1f, 0 } };
+   for( const Vector& step : steps )
+   {
+      const std::vector< WO* > previous = list.getSortedList();
+      cam.setPosition( cam.getPosition() + step );
+      std::multimap< float, WO* > byDistance;
+      for( WO* wo : previous )
+         if( wo->renderOrderType == roTRANSPARENT )
+         {
+            const Vector d = wo->getPosition() - cam.getPosition();
+            byDistance.emplace( d.x * d.x + d.y * d.y + d.z * d.z, wo );
+         }
+      std::vector< WO* > expected = { previous[0] };
+      for( auto it = byDistance.rbegin(); it != byDistance.rend(); ++it )
+         expected.push_back( it->second );
+      list.update( cam );
+      EXPECT_EQ( list.getSortedList(), expected ) << "after the step " << step.toString();
+   }
 }
 
 TEST_F( WorldListTest, InsertionAndSuccessfulErasureRequestAFullSort )

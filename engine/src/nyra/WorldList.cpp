@@ -82,9 +82,30 @@ float WorldList::distanceMetric( const Vector& loc, const Vector&, WO* x ) const
 
 void WorldList::sortFarToNear( std::vector< Keyed >& keyed )
 {
-   std::sort( keyed.begin(), keyed.end(), []( const Keyed& a, const Keyed& b ) {
+   const auto before = []( const Keyed& a, const Keyed& b ) {
       return a.key > b.key || ( a.key == b.key && a.rank > b.rank );
-   } );
+   };
+   // Frame to frame the camera moves a little, so the list is nearly in order:
+   // an insertion sort then costs little more than one pass. Past a budget of
+   // moves (a jump of the camera) it gives way to a full sort.
+   size_t budget = 8 * keyed.size() + 64;
+   for( size_t i = 1; i < keyed.size(); ++i )
+   {
+      if( !before( keyed[i], keyed[i - 1] ) )
+         continue;
+      const Keyed k = keyed[i];
+      size_t j = i;
+      for( ; j > 0 && before( k, keyed[j - 1] ); --j )
+         keyed[j] = keyed[j - 1];
+      keyed[j] = k;
+      const size_t moves = i - j;
+      if( moves > budget )
+      {
+         std::sort( keyed.begin(), keyed.end(), before );
+         return;
+      }
+      budget -= moves;
+   }
 }
 
 void WorldList::fullSort( const Vector& loc, const Vector& lookAt )
@@ -126,8 +147,12 @@ void WorldList::fullSort( const Vector& loc, const Vector& lookAt )
 void WorldList::shortSort( const Vector& loc, const Vector& lookAt )
 {
    scratch.clear();
-   for( size_t i = 0; i < sorted_woList.size(); ++i )
+   const size_t n = sorted_woList.size();
+   for( size_t i = 0; i < n; ++i )
    {
+      // The objects lie anywhere in memory: fetch ahead of the distance reads.
+      if( i + 16 < n )
+         __builtin_prefetch( sorted_woList[i + 16] );
       WO* wo = sorted_woList[i];
       // A type changed since the full sort leaves the buckets stale: rebuild them.
       if( wo->renderOrderType != sortedTypes[i] )
