@@ -89,11 +89,16 @@ public:
    bool* destroyed;
 };
 
+// Models with data report their pose changes to the application object's world list.
+class ModelInWorld : public NyraTest::WorldFixture
+{
+};
+
 } // namespace
 
 // ---- Pose ---------------------------------------------------------------------------------
 
-TEST( Model, RotationsTurnAboutTheBoxCentreOnceTheDataHasArrived )
+TEST_F( ModelInWorld, RotationsTurnAboutTheBoxCentreOnceTheDataHasArrived )
 {
    // The box spans (0, -1, 0) .. (2, 1, 0): centred at (1, 0, 0) in model space.
    OneMeshData mesh( { { 0, -1, 0 }, { 2, 1, 0 }, { 2, -1, 0 } }, { 0, 1, 2 } );
@@ -265,7 +270,7 @@ TEST( Model, QueuedTasksRunOnceInOrderWhenTheDataArrives )
 
 // ---- Boxes, faces, frustum and the ray query -------------------------------------------------
 
-TEST( Model, CurrentBoxCornersFacesAndOrientedBox )
+TEST_F( ModelInWorld, CurrentBoxCornersFacesAndOrientedBox )
 {
    OneMeshData mesh( { { 1, -1, -1 }, { 3, 1, 1 }, { 3, -1, 1 } }, { 0, 1, 2 } );
    std::unique_ptr< Model > m( Model::New( nullptr, mesh.make() ) );

@@ -1,7 +1,8 @@
 // World objects and models on real contexts (core and compatibility): file
 // models through the model cache, Model::render's blending, depth-write and
-// matrix-stack steps read back from GL, the world axes, and the pick paths of
-// the code-built models.
+// matrix-stack steps read back from GL, the world axes, the pick paths of
+// the code-built models, the world list's drawing pass with its GL-error
+// drains, the joint gizmo, and the camera's frustum.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +11,11 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include <fmt/core.h>
 
 #include "Axes.h"
 #include "IndexedGeometryAxes.h"
@@ -29,6 +34,8 @@
 #include "NyraUtil_matrix.h"
 #include "SceneTestUtil.h"
 #include "WO.h"
+#include "WOGJoint.h"
+#include "WorldList.h"
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
@@ -152,10 +159,49 @@ protected:
          glDeleteBuffers( 2, blocks );
    }
 
+   NyraTest::ScopedTestWorld testWorld; // models with data report their moves to the world list
    NyraTest::FixedCamera cam;
    float proj[16] = {};
    GLuint blocks[2] = { 0, 0 };
 };
+
+// Logs its drawing passes; raises one GL error per pass when asked to.
+class GLLoggingWO : public WO
+{
+public:
+   static GLLoggingWO* New( std::vector< std::string >* log, const std::string& label, RENDER_ORDER_TYPE type,
+                            const Vector& position, bool raisesError = false )
+   {
+      auto* wo = new GLLoggingWO();
+      wo->setModel( NyraTest::ListMGL::New( wo ) );
+      wo->log = log;
+      wo->setLabel( label );
+      wo->renderOrderType = type;
+      wo->setPosition( position );
+      wo->raisesError = raisesError;
+      return wo;
+   }
+   void render( const Camera& ) override { pass( label ); }
+   void renderSelection( const Camera& ) override { pass( "pick " + label ); }
+   std::vector< std::string >* log = nullptr;
+   bool raisesError = false;
+
+private:
+   void pass( const std::string& what )
+   {
+      log->push_back( what );
+      if( raisesError )
+         glEnable( 0x0BAD ); // GL_INVALID_ENUM
+   }
+};
+
+size_t countOf( const std::string& text, const std::string& what )
+{
+   size_t n = 0;
+   for( size_t at = text.find( what ); at != std::string::npos; at = text.find( what, at + 1 ) )
+      ++n;
+   return n;
+}
 
 INSTANTIATE_TEST_SUITE_P( Contexts, SceneGL,
                           ::testing::Values( GLContextKind::Core33, GLContextKind::Compatibility33,
@@ -334,4 +380,116 @@ TEST_P( SceneGL, CodeBuiltModelsDrawAndPickWithoutGLErrors )
    cam.render( cam );
    cam.renderSelection( cam );
    EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
+}
+
+TEST_P( SceneGL, WorldListDrawsInRenderOrderCullsAndDrainsGLErrorsPerEntry )
+{
+   // Without the debug-message callback the drains are the error report.
+   NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { "{glDebugMessageCallbackIsEnabled=0}" } );
+   std::vector< std::string > log;
+   WorldList list( true );
+   std::vector< std::unique_ptr< WO > > objects;
+   auto add = [&]( const std::string& label, RENDER_ORDER_TYPE type, const Vector& position, bool raises ) {
+      objects.emplace_back( GLLoggingWO::New( &log, label, type, position, raises ) );
+      list.push_back( objects.back().get() );
+      return objects.back().get();
+   };
+   add( "near", roTRANSPARENT, { 0, 0, 1 }, true );
+   WO* hidden = add( "hidden", roOPAQUE, { 0, 0, 0 }, true );
+   add( "far", roTRANSPARENT, { 0, 0, 3 }, false );
+   add( "light", roLIGHT, { 0, 0, 0 }, true );
+   hidden->getModelT< NyraTest::ListMGL >()->inView = false;
+
+   list.update( cam );
+   testing::internal::CaptureStdout();
+   list.renderWorld( cam );
+   std::string out = testing::internal::GetCapturedStdout();
+   EXPECT_EQ( log, ( std::vector< std::string >{ "light", "far", "near" } ) ) << "the hidden object is culled";
+   // One drain after every entry: each error is reported with the object that raised it.
+   EXPECT_EQ( countOf( out, "INVALID ENUM 999 - " ), 2u ) << out;
+   EXPECT_EQ( countOf( out, fmt::format( "\nlight {}\n", objects[3]->getID() ) ), 1u ) << out;
+   EXPECT_EQ( countOf( out, fmt::format( "\nnear {}\n", objects[0]->getID() ) ), 1u ) << out;
+   EXPECT_LT( out.find( "light" ), out.find( "near" ) );
+   EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) ) << "drained";
+
+   // The selection pass goes in list order; its drains carry the entry's index.
+   log.clear();
+   testing::internal::CaptureStdout();
+   list.renderWorldSelection( cam );
+   out = testing::internal::GetCapturedStdout();
+   EXPECT_EQ( log, ( std::vector< std::string >{ "pick near", "pick far", "pick light" } ) );
+   EXPECT_EQ( countOf( out, "INVALID ENUM 0 - " ), 1u ) << out;
+   EXPECT_EQ( countOf( out, "INVALID ENUM 3 - " ), 1u ) << out;
+   EXPECT_EQ( countOf( out, "INVALID ENUM" ), 2u ) << out;
+}
+
+TEST_P( SceneGL, JointGizmoIsDrawnAtTheJointOnlyWhileVisible )
+{
+   NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { NyraTest::sharedMediaArg() } );
+   NyraTest::ShaderCacheScope shaderCache;
+   ManagerShader::init();
+   prepareState();
+   // The joint sits at the parent's origin, the window's centre; its red X
+   // axis (10 units long) runs along the parent's X axis.
+   std::unique_ptr< WO > parent( NyraTest::triangleWO( {}, {} ) );
+   WO* child = NyraTest::triangleWO( {}, {} );
+   parent->getChildren().push_back( child );
+   child->setPosition( Vector( 1, 0, 0 ) );
+   child->lockWRTparent( nullptr );
+   const Rgba black{ 0, 0, 0, 255 };
+   auto redAt = [&]( int x, int y ) {
+      const auto r = channelNear( x, y, 0 );
+      return r.first > 200 && r.second < 60;
+   };
+
+   child->render( cam );
+   EXPECT_FALSE( redAt( 220, 120 ) ) << "not drawn while invisible";
+   child->getJoint()->isVisible = true;
+   child->render( cam );
+   child->render( cam ); // the gizmo made by the first draw is drawn again
+   EXPECT_TRUE( redAt( 220, 120 ) );
+
+   glClear( GL_COLOR_BUFFER_BIT );
+   parent->rotateAboutGlobalZ( PI / 2 );
+   parent->onUpdateWO();
+   child->render( cam );
+   EXPECT_TRUE( redAt( 160, 165 ) ) << "the gizmo turns with the parent";
+   EXPECT_FALSE( redAt( 220, 120 ) );
+
+   glClear( GL_COLOR_BUFFER_BIT );
+   child->getJoint()->isVisible = false;
+   child->render( cam );
+   EXPECT_EQ( pixel( 160, 165 ), black );
+
+   // A camera locked to an object draws its joint too (its own model only with its box flag).
+   NyraTest::FixedCamera attached;
+   attached.setParentWorldObject( parent.get() );
+   attached.render( cam );
+   attached.lockWRTparent( nullptr );
+   attached.render( cam );
+   EXPECT_EQ( pixel( 160, 165 ), black ) << "joint not visible";
+   attached.getJoint()->isVisible = true;
+   attached.render( cam );
+   EXPECT_TRUE( redAt( 160, 165 ) );
+   EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
+}
+
+TEST_P( SceneGL, CameraFrustumFollowsThePoseWhenRebuilt )
+{
+   NYRA_REQUIRE_GL_WINDOW( GetParam() );
+   NyraTest::FixedCamera camera; // made with the window open: aspect 320 / 240
+   const NyraGeometryFrustum& f = camera.getNyraGeometryFrustum();
+   EXPECT_NEAR( f.getNearPlaneWidth() / f.getNearPlaneHeight(), 320.0f / 240.0f, 1e-4f );
+   EXPECT_NEAR( f.getNearPlaneDistance(), 0.1f, 1e-6f );
+   EXPECT_NEAR( f.getFarPlaneDistance(), 1000.0f, 1e-3f );
+   EXPECT_TRUE( f.isInFrustum( Vector( 10, 0, 0 ) ) ) << "looking along +X";
+   EXPECT_FALSE( f.isInFrustum( Vector( -10, 0, 0 ) ) );
+
+   camera.rotateAboutGlobalZ( PI );
+   camera.setPosition( Vector( 0, 0, 50 ) );
+   EXPECT_TRUE( f.isInFrustum( Vector( 10, 0, 0 ) ) ) << "unchanged until rebuilt";
+   camera.updateFrustumNormals();
+   EXPECT_FALSE( f.isInFrustum( Vector( 10, 0, 50 ) ) );
+   EXPECT_TRUE( f.isInFrustum( Vector( -10, 0, 50 ) ) );
+   EXPECT_FALSE( f.isInFrustum( Vector( -10, 0, 0 ) ) ) << "far below the view";
 }

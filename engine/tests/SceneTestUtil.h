@@ -1,16 +1,20 @@
 #pragma once
 // Small scene fixtures shared by the world-object and model tests: per-mesh
 // data over given triangles, a code-built model over given lists, a camera
-// with fixed matrices, and a world object whose id a test chooses.
+// with fixed matrices, a world object whose id a test chooses, and the test
+// application object with its world lists (WorldFixture, ScopedTestWorld).
+#include <gtest/gtest.h>
 #include <unistd.h>
 #include <memory>
 #include <vector>
 
 #include "Camera.h"
+#include "GLView.h"
 #include "MGL.h"
 #include "ModelMeshDataShared.h"
 #include "ModelMeshRenderDataGenerator.h"
 #include "WO.h"
+#include "WorldList.h"
 
 // A death test of a statement whose message goes to standard output.
 #define NYRA_EXPECT_DEATH_STDOUT( statement, regex ) \
@@ -83,6 +87,71 @@ class BareWO : public Nyra::WO
 {
 public:
    explicit BareWO( unsigned int forcedId ) { id = forcedId; }
+};
+
+// The application object of the tests: loadMap() makes three sorting world
+// lists; a test may put a world container of its own in place of the world
+// list. unloadMap() deletes the world's top-level objects and the lists.
+class TestGLView : public Nyra::GLView
+{
+public:
+   void loadMap() override
+   {
+      unloadMap();
+      worldLst = new Nyra::WorldList( true );
+      actorLst = new Nyra::WorldList( true );
+      netLst = new Nyra::WorldList( true );
+   }
+   void unloadMap()
+   {
+      if( worldLst )
+         for( size_t i = 0; i < worldLst->size(); ++i )
+            delete worldLst->at( i );
+      delete worldLst;
+      delete actorLst;
+      delete netLst;
+      worldLst = actorLst = netLst = nullptr;
+   }
+   /// Owns `wc` in place of the world list (the old one and its objects are deleted).
+   void setWorldContainer( Nyra::WorldContainer* wc )
+   {
+      if( worldLst )
+         for( size_t i = 0; i < worldLst->size(); ++i )
+            delete worldLst->at( i );
+      delete worldLst;
+      worldLst = wc;
+   }
+};
+
+/// The process's one test application object, registered with ManagerGLView
+/// on first use. It lives until the process ends, so the manager's pointer
+/// never dangles, also when several tests share a process.
+inline TestGLView& testGLView()
+{
+   static TestGLView view;
+   return view;
+}
+
+// Fresh world lists in the test application object for the length of a scope.
+class ScopedTestWorld
+{
+public:
+   ScopedTestWorld() { testGLView().loadMap(); }
+   ~ScopedTestWorld() { testGLView().unloadMap(); }
+   ScopedTestWorld( const ScopedTestWorld& ) = delete;
+   ScopedTestWorld& operator=( const ScopedTestWorld& ) = delete;
+};
+
+// Fixture of the tests whose objects reach the application object (child
+// insertion and erasure, pose changes of models with data).
+class WorldFixture : public ::testing::Test
+{
+protected:
+   static TestGLView& view() { return testGLView(); }
+   static Nyra::WorldContainer& world() { return *testGLView().getWorldContainer(); }
+
+private:
+   ScopedTestWorld scopedWorld;
 };
 
 } // namespace NyraTest

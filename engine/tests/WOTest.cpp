@@ -85,6 +85,11 @@ std::vector< std::string > lines( const std::string& text )
 
 } // namespace
 
+// Objects with children reach the application object's world list.
+class WOInWorld : public NyraTest::WorldFixture
+{
+};
+
 TEST( WO, IdsCountUpFromOneForEveryKindAndAreNeverReused )
 {
    // Each test runs in its own process, so this is the process's first object.
@@ -140,7 +145,7 @@ TEST( WO, PickColourIsTheLow24BitsOfTheId )
    }
 }
 
-TEST( WO, ChildrenKeepTheirOffsetsWhenTheParentMoves )
+TEST_F( WOInWorld, ChildrenKeepTheirOffsetsWhenTheParentMoves )
 {
    Family f;
    EXPECT_EQ( f.child->getParentWorldObject(), f.parent.get() );
@@ -164,7 +169,7 @@ TEST( WO, ChildrenKeepTheirOffsetsWhenTheParentMoves )
    EXPECT_EQ( f.child->getPosition(), Vector( 7, 5, 0 ) );
 }
 
-TEST( WO, RotationsAndPoseTurnOnlyTheObjectItself )
+TEST_F( WOInWorld, RotationsAndPoseTurnOnlyTheObjectItself )
 {
    Family f;
    const Mat4 childPose = f.child->getPose();
@@ -185,7 +190,7 @@ TEST( WO, RotationsAndPoseTurnOnlyTheObjectItself )
    EXPECT_EQ( Mat4( m ), f.child->getDisplayMatrix() );
 }
 
-TEST( WO, ChildListErasesWithoutDeletingAndReportsABadIndex )
+TEST_F( WOInWorld, ChildListErasesWithoutDeletingAndReportsABadIndex )
 {
    std::unique_ptr< WO > parent( WO::New() );
    std::unique_ptr< WO > a( WO::New() ), b( WO::New() );
@@ -206,7 +211,7 @@ TEST( WO, ChildListErasesWithoutDeletingAndReportsABadIndex )
    EXPECT_TRUE( parent->getChildren().empty() );
 }
 
-TEST( WO, SelectionNoticeTravelsUpToTheTopLevelObject )
+TEST_F( WOInWorld, SelectionNoticeTravelsUpToTheTopLevelObject )
 {
    RecordingWO* top = RecordingWO::New();
    std::unique_ptr< WO > owner( top );
@@ -238,7 +243,7 @@ TEST( WO, KeyNoticesNameTheKeyTheIdAndTheLabel )
                                                                    wo->getID() ) );
 }
 
-TEST( WO, NearestRayHitAmongTheObjectAndItsDescendants )
+TEST_F( WOInWorld, NearestRayHitAmongTheObjectAndItsDescendants )
 {
    // Three unit triangles in planes parallel to XY; a ray comes down Z from
    // above. Each list puts its triangle at other indices, so the hit face
@@ -301,7 +306,7 @@ TEST( WO, NearestRayHitAmongTheObjectAndItsDescendants )
    EXPECT_TRUE( face.hasValidContactPt );
 }
 
-TEST( WO, FrustumTestAsksTheChildrenWhileTheObjectIsOutOfView )
+TEST_F( WOInWorld, FrustumTestAsksTheChildrenWhileTheObjectIsOutOfView )
 {
    const NyraGeometryFrustum frustum( 1.0f, 60.0f, 0.1f, 100.0f, Vector( 1, 0, 0 ), Vector( 0, 0, 1 ), Vector() );
    std::unique_ptr< WO > parent( triangleWO( {}, {} ) );
@@ -328,7 +333,7 @@ TEST( WO, FrustumTestAsksTheChildrenWhileTheObjectIsOutOfView )
    }
 }
 
-TEST( WO, CountsDepthsFacesAndVisibilityWalkTheTree )
+TEST_F( WOInWorld, CountsDepthsFacesAndVisibilityWalkTheTree )
 {
    std::unique_ptr< WO > parent( triangleWO( { {}, {}, {} }, { 0, 1, 2, 0, 1, 2, 0 } ) ); // 7 indices: 2 faces
    WO* a = triangleWO( { {}, {}, {} }, { 0, 1, 2 } );
@@ -357,7 +362,7 @@ TEST( WO, CountsDepthsFacesAndVisibilityWalkTheTree )
    EXPECT_EQ( parent->getFaceCountIncludingChildren(), 3u );
 }
 
-TEST( WO, TextFormsLineByLine )
+TEST_F( WOInWorld, TextFormsLineByLine )
 {
    std::unique_ptr< WO > parent( WO::New() );
    parent->setLabel( "base" );
@@ -408,7 +413,7 @@ TEST( WO, RenderOrderTypeTextForms )
    EXPECT_THAT( s.str(), HasSubstr( "WO.cpp:" ) );
 }
 
-TEST( WO, JointSlotsKeepTheLockFlagWithAParent )
+TEST_F( WOInWorld, JointSlotsKeepTheLockFlagWithAParent )
 {
    Family f;
    f.child->unLockWRTparent();

@@ -1,14 +1,28 @@
 #include "Camera.h"
 #include "MGLBoundingShell.h"
+#include "ManagerOpenGLState.h"
+#include "ManagerWindowing.h"
 #include "NyraUtil_matrix.h"
+#include "WOGJoint.h"
 
 namespace Nyra
 {
 
-Camera::Camera( GLView* glView, HandlerMouseState* mouseHandler ) : glView( glView ), mouseHandler( mouseHandler )
+Camera::Camera( GLView* glView, HandlerMouseState* mouseHandler )
+   : glView( glView ), mouseHandler( mouseHandler ), verticalFOVDeg( ManagerOpenGLState::vertFOV ),
+     nearClippingPlane( ManagerOpenGLState::GL_NEAR_PLANE ), farClippingPlane( ManagerOpenGLState::GL_CLIPPING_PLANE ),
+     aspectRatioWidthToHeight( static_cast< float >( ManagerWindowing::getWindowWidth() ) /
+                               static_cast< float >( ManagerWindowing::getWindowHeight() ) )
 {
    nyraGluOrtho2DNoGLStateModification( 0, 1, 0, 1, -1, 1, orthographicProjMat.getPtr() );
    setModel( MGLBoundingShell::New( this, Vector( 1, 1, 1 ) ) );
+   updateFrustumNormals();
+}
+
+void Camera::updateFrustumNormals()
+{
+   frustum = NyraGeometryFrustum( aspectRatioWidthToHeight, verticalFOVDeg, nearClippingPlane, farClippingPlane,
+                                  getLookDirection(), getNormalDirection(), getPosition() );
 }
 
 Vector Camera::getLookDirection() const
@@ -25,6 +39,8 @@ void Camera::render( const Camera& cam )
 {
    if( model->renderBBox )
       model->render( cam );
+   if( parentWorldObject && IsLockedWRTparent && joint && joint->isVisible )
+      joint->render( cam );
 }
 
 void Camera::renderSelection( const Camera& cam )

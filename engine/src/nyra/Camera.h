@@ -1,5 +1,6 @@
 #pragma once
 #include "Mat4.h"
+#include "NyraGeometryFrustum.h"
 #include "WO.h"
 #include <cstdint>
 
@@ -31,7 +32,8 @@ public:
    /// The model's look (X) and normal (Z) directions.
    Vector getLookDirection() const override;
    Vector getNormalDirection() const override;
-   /// The model, only while its box flag is on.
+   /// The model, only while its box flag is on; then the joint to the parent
+   /// while the camera is locked to one and the joint is visible.
    void render( const Camera& cam ) override;
    /// The model in the camera's pick colour, only while its box flag is on.
    void renderSelection( const Camera& cam ) override;
@@ -71,13 +73,22 @@ public:
          outMatrix[i] = static_cast< T >( viewMat[i] );
    }
 
+   /// Rebuilds the frustum from the field of view, aspect, planes and the current pose.
+   void updateFrustumNormals();
+   const NyraGeometryFrustum& getNyraGeometryFrustum() const { return frustum; }
+
    bool isRenderingToShadowMap() const { return IsRenderingToShadowMap; }
    void isRenderingToShadowMap( bool b ) { IsRenderingToShadowMap = b; }
 
 protected:
    GLView* glView = nullptr;
    HandlerMouseState* mouseHandler = nullptr;
+   NyraGeometryFrustum frustum; ///< rebuilt by updateFrustumNormals()
    PROJ_MATRIX_PROJ_TYPE camProjectionType = pmptPERSPECTIVE;
+   float verticalFOVDeg;
+   float nearClippingPlane;
+   float farClippingPlane;
+   float aspectRatioWidthToHeight; ///< window width / height
    Mat4 viewMat;
    Mat4* projMat = &perspectiveProjMat;
    Mat4 perspectiveProjMat;

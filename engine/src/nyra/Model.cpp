@@ -10,6 +10,8 @@
 #include <fmt/core.h>
 
 #include "Camera.h"
+#include "GLView.h"
+#include "ManagerGLView.h"
 #include "ManagerModelMultiplicity.h"
 #include "ManagerOpenGLState.h"
 #include "ManagerTex.h"
@@ -27,6 +29,7 @@
 #include "NyraUtilities.h"
 #include "Tex.h"
 #include "WO.h"
+#include "WorldContainer.h"
 
 // Index
 //   Creation, data hand-back and destruction
@@ -481,14 +484,22 @@ void Model::calculateInverseOfMyDisplayMatrix( float* r ) const
    r[15] = 1;
 }
 
+// Models without data (code-built ones among them) never notify. Before the
+// application object has made its world list there is nobody to tell.
 void Model::notifyWorldContainerOfAChangeInPosition()
 {
-   // The world container's hook is called here once the application object exists.
+   if( getModelDataShared() == nullptr )
+      return;
+   if( WorldContainer* wc = ManagerGLView::getGLView()->getWorldContainer() )
+      wc->onModelChangeInPosition( this );
 }
 
 void Model::notifyWorldContainerOfAChangeInOrientation()
 {
-   // The world container's hook is called here once the application object exists.
+   if( getModelDataShared() == nullptr )
+      return;
+   if( WorldContainer* wc = ManagerGLView::getGLView()->getWorldContainer() )
+      wc->onModelChangeInOrientation( this );
 }
 
 // ---- Vector transforms -------------------------------------------------------------------

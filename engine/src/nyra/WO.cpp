@@ -14,6 +14,7 @@
 #include "Model.h"
 #include "NyraGeometryRayVsFace.h"
 #include "NyraUtil_string.h"
+#include "WOGJoint.h"
 
 // Index
 //   Text form of RENDER_ORDER_TYPE
@@ -89,7 +90,7 @@ WO::~WO()
    for( WO* child : children )
       delete child;
    children.clear();
-   // No joint kind is built yet; a held joint pointer is only forgotten.
+   delete joint;
    joint = nullptr;
 }
 
@@ -338,6 +339,8 @@ void WO::render( const Camera& cam )
       else
          model->render( cam );
    }
+   if( joint && joint->isVisible )
+      joint->render( cam );
    for( WO* child : children )
       if( child )
          child->render( cam );
@@ -367,16 +370,16 @@ bool WO::isInViewingFrustum( const NyraGeometryFrustum& viewportFrustum )
       return true;
    bool inView = isVisible && model->isInViewingFrustum( viewportFrustum );
    for( size_t i = 0; !inView && i < children.size(); ++i )
-      inView = children[i]->isInViewingFrustum( viewportFrustum );
+      inView = children[i] && children[i]->isInViewingFrustum( viewportFrustum );
    return inView;
 }
 
 // ---- Joints ----------------------------------------------------------------------------
-// No joint kind is built yet: these keep the lock flag, the parent check and
-// the walk into the children.
 
 void WO::resetJoints()
 {
+   if( joint )
+      joint->resetJoint();
    for( WO* child : children )
       if( child )
          child->resetJoints();
@@ -390,12 +393,25 @@ void WO::lockWRTparent( WOGJoint* newJoint )
       std::abort();
    }
    IsLockedWRTparent = true;
-   joint = newJoint;
+   // A joint held from an earlier lock is replaced, not leaked.
+   if( joint != newJoint )
+      delete joint;
+   joint = newJoint ? newJoint : new WOGJoint( this );
 }
 
 void WO::lockWRTparent_using_current_relative_pose()
 {
-   lockWRTparent( nullptr );
+   if( parentWorldObject == nullptr )
+   {
+      std::cout << "NO PARENT IS SET YET, CANNOT LOCK WRT PARENT!\n" << std::flush;
+      std::abort();
+   }
+   const Mat4 p = parentWorldObject->getPose();
+   const Mat4 c = getPose();
+   const Mat4 pT = p.transposeUpperLeft3x3().getUpperLeft3x3AsMat4();
+   const Vector vec_p_2_c_ps = pT * ( c.getPosition() - p.getPosition() );
+   const Mat4 dcm_p_2_c_ps = pT * c.getUpperLeft3x3AsMat4();
+   lockWRTparent( new WOGJoint( vec_p_2_c_ps, this, Vector( 0, 0, 0 ), dcm_p_2_c_ps.getZ(), dcm_p_2_c_ps.getX() ) );
 }
 
 void WO::unLockWRTparent()
@@ -403,6 +419,7 @@ void WO::unLockWRTparent()
    if( parentWorldObject && isLockedWRTparent() )
    {
       IsLockedWRTparent = false;
+      delete joint;
       joint = nullptr;
    }
 }
@@ -412,16 +429,22 @@ bool WO::isLockedWRTparent()
    return IsLockedWRTparent;
 }
 
-void WO::rotateAboutJoint_relZ( float )
+void WO::rotateAboutJoint_relZ( float delta_relZ_rad )
 {
+   if( IsLockedWRTparent && joint )
+      joint->rotate_relZ( delta_relZ_rad );
 }
 
-void WO::rotateAboutJoint_relY( float )
+void WO::rotateAboutJoint_relY( float delta_relY_rad )
 {
+   if( IsLockedWRTparent && joint )
+      joint->rotate_relY( delta_relY_rad );
 }
 
-void WO::rotateAboutJoint_relX( float )
+void WO::rotateAboutJoint_relX( float delta_relX_rad )
 {
+   if( IsLockedWRTparent && joint )
+      joint->rotate_relX( delta_relX_rad );
 }
 
 WOGJoint* WO::getJoint()
@@ -464,6 +487,8 @@ NyraGeometricTerm WO::getNearestPointWhereLineIntersectsMe( const Vector& rayTai
 
    for( WO* child : children )
    {
+      if( child == nullptr )
+         continue;
       Vector childOutput;
       Vector childStatistics = statistics ? *statistics : Vector( 0, 0, 0 );
       NyraGeometryRayVsFace childFace = hitFace ? *hitFace : NyraGeometryRayVsFace();
@@ -504,9 +529,11 @@ void WO::onSimulationCompletelyInitialized()
 
 void WO::onUpdateWO()
 {
-   // A locked object is re-posed by its joint here once joints exist.
+   if( parentWorldObject && IsLockedWRTparent && joint )
+      joint->updateJoint();
    for( WO* child : children )
-      child->onUpdateWO();
+      if( child )
+         child->onUpdateWO();
 }
 
 void WO::inspectForNullModel()
@@ -517,7 +544,8 @@ void WO::inspectForNullModel()
       nyraPauseForKeystrokeIfInteractive( "Press ENTER to continue.\n" );
    }
    for( WO* child : children )
-      child->inspectForNullModel();
+      if( child )
+         child->inspectForNullModel();
 }
 
 std::string WO::toString( unsigned int hierarchyDepth ) const
@@ -540,15 +568,17 @@ std::string WO::toStringRec( unsigned int hierarchyDepth ) const
 {
    std::string s = toString( hierarchyDepth );
    for( const WO* child : children )
-      s += child->toStringRec( hierarchyDepth + 1 );
+      if( child )
+         s += child->toStringRec( hierarchyDepth + 1 );
    return s;
 }
 
 size_t WO::getCountOfAllDecendants() const
 {
-   size_t n = children.size();
+   size_t n = 0;
    for( const WO* child : children )
-      n += child->getCountOfAllDecendants();
+      if( child )
+         n += 1 + child->getCountOfAllDecendants();
    return n;
 }
 
@@ -587,7 +617,8 @@ void WO::makeMeAndAllMyChildrenVisible()
 {
    isVisible = true;
    for( WO* child : children )
-      child->makeMeAndAllMyChildrenVisible();
+      if( child )
+         child->makeMeAndAllMyChildrenVisible();
 }
 
 } // namespace Nyra

@@ -131,12 +131,20 @@ public:
    virtual void render( const Camera& cam );
    /// Draws the model (when visible) and every child in their id colours.
    virtual void renderSelection( const Camera& cam );
+   /// Resets the joint (when held) and, recursively, every child's.
    virtual void resetJoints();
-   /// Locks to the parent through the joint, taking ownership (no parent ends the process).
+   /// Locks to the parent through the joint, taking ownership; a null joint
+   /// makes one at the parent's origin (the object keeps its offset and takes
+   /// the parent's orientation at its next update). A joint held from before
+   /// is deleted. Without a parent the process ends.
    virtual void lockWRTparent( WOGJoint* joint );
+   /// Locks with a joint that keeps the current pose relative to the parent.
    virtual void lockWRTparent_using_current_relative_pose();
+   /// With a parent and locked: unlocks and deletes the joint.
    virtual void unLockWRTparent();
    virtual bool isLockedWRTparent();
+   /// Turns of the joint about its own axes while locked; the object takes
+   /// the new pose at its next update.
    virtual void rotateAboutJoint_relZ( float delta_relZ_rad );
    virtual void rotateAboutJoint_relY( float delta_relY_rad );
    virtual void rotateAboutJoint_relX( float delta_relX_rad );

@@ -5,7 +5,11 @@
 #include <iostream>
 
 #include "GLSLShaderDataShared.h"
+#include "GLView.h"
+#include "ManagerGLView.h"
+#include "NyraUtil_string.h"
 #include "WO.h"
+#include "WorldContainer.h"
 
 namespace Nyra
 {
@@ -20,8 +24,27 @@ void WorldObjectChildContainer::push_back( WO* child )
       nyraPauseForKeystrokeIfInteractive( "   Press ENTER to exit...\n" );
       std::exit( -1 );
    }
+   if( child == nullptr )
+   {
+      std::cout << "ERROR: " NYRA_FILE_LINE_STR ": WorldObjectChildContainer::push_back() was given a null child; "
+                   "not inserting...\n";
+      return;
+   }
    child->setParentWorldObject( parentWO );
    list.push_back( child );
+
+   WO* topLevel = child->getParentWorldObject();
+   while( topLevel->getParentWorldObject() != nullptr )
+      topLevel = topLevel->getParentWorldObject();
+   WorldContainer* wc = ManagerGLView::getGLView()->getWorldContainer();
+   if( wc == nullptr )
+   {
+      std::cout << "WARNING: WorldContainer has not been fully created within GLView; newly inserted\n"
+                << "WO may not have had WorldContainer callbacks invoked...\n";
+      return;
+   }
+   if( wc->isATopLevelWO( topLevel ) )
+      wc->onChildWOInsertedInATopLevelWO( child, topLevel );
 }
 
 bool WorldObjectChildContainer::eraseViaWOptr( WO* wo )
@@ -43,7 +66,10 @@ bool WorldObjectChildContainer::eraseViaWOIndex( size_t index )
                 << "   Continuing normally...\n";
       return false;
    }
+   WO* wo = list[index];
    list.erase( list.begin() + static_cast< std::ptrdiff_t >( index ) );
+   if( WorldContainer* wc = ManagerGLView::getGLView()->getWorldContainer() )
+      wc->onWORemovedFromContainer( wo );
    return true;
 }
 

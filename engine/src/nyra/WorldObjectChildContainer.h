@@ -2,6 +2,8 @@
 // The ordered child list of one world object. The list does not own its
 // entries (the object that owns the list does); inserting a child makes the
 // owner its parent. Bound to its owner once, by the WO constructor.
+// Insertions below a top-level object of the application object's world
+// list, and every erasure, are reported to that world list's hooks.
 #include <cstddef>
 #include <vector>
 
@@ -22,13 +24,14 @@ public:
    void setParentWO( WO* wo ) { parentWO = wo; }
    WO* getParentWO() const { return parentWO; }
 
-   /// Sets the child's parent to the owner and appends it (child not null).
-   /// A list without owner ends the process.
+   /// Sets the child's parent to the owner and appends it; a null child is
+   /// refused with an error line. A list without owner ends the process.
    void push_back( WO* child );
    /// Erases the first entry equal to wo; false when absent.
    bool eraseViaWOptr( WO* wo );
-   /// Erases the entry at index (the object is neither deleted nor told);
-   /// prints an error and returns false when index is out of range.
+   /// Erases the entry at index (the object is neither deleted nor told; the
+   /// world list's hook is); prints an error and returns false when index is
+   /// out of range.
    bool eraseViaWOIndex( size_t index );
 
    // Plain vector access, without notifications.
@@ -37,7 +40,7 @@ public:
    size_t capacity() const { return list.capacity(); }
    bool empty() const { return list.empty(); }
    void reserve( size_t n ) { list.reserve( n ); }
-   /// Growing fills with null entries, which most walks of WO do not accept.
+   /// Growing fills with null entries, which every walk of WO skips.
    void resize( size_t newSize ) { list.resize( newSize ); }
    void pop_back() { list.pop_back(); }
    void clear() { list.clear(); }
