@@ -10,6 +10,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libfftw3-dev libcgal-dev libgeographiclib-dev
 )
+# Debian's npm, unless a Node.js install brings its own (scripts/setup-media.sh uses it).
+command -v npm >/dev/null || PACKAGES+=(npm)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -10,6 +10,7 @@ ROOT=$PWD
 JOBS=$(nproc)
 
 scripts/install-deps.sh
+scripts/setup-media.sh
 
 # ccache: paths relative to the checkout, so a warm cache serves any clone on this machine.
 export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=true
