@@ -284,7 +284,9 @@ TEST( NyraImGui, ValuePickerOffersTheNonEmptyPiecesOfTheValue )
          else
             EXPECT_FALSE( picked ) << c.key << " " << *picked;
          if( !c.pieces.empty() ) // an empty pop-up is smaller than its padding: the click lands inside
+         {
             EXPECT_TRUE( ImGui::GetCurrentContext()->OpenPopupStack.empty() );
+         }
       }
    }
 }
