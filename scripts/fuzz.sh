@@ -24,6 +24,7 @@ if ((${#TARGETS[@]} == 0)); then
   for src in engine/fuzz/fuzz_*.cpp; do TARGETS+=("$(basename "$src" .cpp)"); done
 fi
 
+scripts/setup-media.sh # the build reads the icon list it puts into the media root
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER="$CXX_FUZZ" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DNYRA_BUILD_FUZZ=ON -DNYRA_SANITIZE=address -DNYRA_BUILD_TESTS=OFF -DNYRA_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$JOBS" --target "${TARGETS[@]}"

@@ -12,6 +12,8 @@ PACKAGES=(
   clang-16 libclang-rt-16-dev llvm-16
   libnanoflann-dev
 )
+# Debian's npm, unless a Node.js install brings its own (scripts/setup-media.sh uses it).
+command -v npm >/dev/null || PACKAGES+=(npm)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

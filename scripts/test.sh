@@ -35,6 +35,7 @@ print_stages() {
 trap 'print_stages; rm -f "$TIMES_FILE"' EXIT
 
 scripts/install-deps.sh
+scripts/setup-media.sh
 stage_done install
 
 # ccache: paths relative to the checkout, so a warm cache serves any clone on this machine.

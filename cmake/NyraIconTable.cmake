@@ -1,0 +1,83 @@
+# Generates the icon name table from Font Awesome's metadata/icons.yml:
+#   cmake -DICONS_YML=<icons.yml> -DOUT_HEADER=<IconsFontAwesome6.h> -DOUT_TABLE=<table .inc> -P NyraIconTable.cmake
+# Every icon whose styles hold "solid", in the file's order (byte order of the
+# icon names), becomes ICON_FA_<NAME> ('-' -> '_', upper case) with the UTF-8
+# text of its code point. The header holds the names as string constants; the
+# table file holds one "{ name, constant }," line per icon.
+cmake_minimum_required(VERSION 3.25)
+
+# Only the lines that matter: icon names (column 0), code points and the
+# "solid" style entry (the only 4-space list entry that can read "solid").
+file(STRINGS "${ICONS_YML}" lines ENCODING UTF-8 REGEX "^[^ #]|^  unicode:|^    - solid$")
+
+# UTF-8 bytes of code point `cp` as octal escapes (never run into following text).
+function(nyra_utf8_octal cp out)
+  if(cp LESS 0x80)
+    set(bytes ${cp})
+  elseif(cp LESS 0x800)
+    math(EXPR b0 "0xC0 | (${cp} >> 6)")
+    math(EXPR b1 "0x80 | (${cp} & 0x3F)")
+    set(bytes ${b0} ${b1})
+  else()
+    math(EXPR b0 "0xE0 | (${cp} >> 12)")
+    math(EXPR b1 "0x80 | ((${cp} >> 6) & 0x3F)")
+    math(EXPR b2 "0x80 | (${cp} & 0x3F)")
+    set(bytes ${b0} ${b1} ${b2})
+  endif()
+  set(text "")
+  foreach(b ${bytes})
+    math(EXPR o2 "${b} >> 6")
+    math(EXPR o1 "(${b} >> 3) & 7")
+    math(EXPR o0 "${b} & 7")
+    string(APPEND text "\\${o2}${o1}${o0}")
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+set(header "// Generated from Font Awesome's icons.yml by cmake/NyraIconTable.cmake; do not edit.\n")
+string(APPEND header "// The Font Awesome 6 solid icons as UTF-8 string constants: ImGui::Text( ICON_FA_FLOPPY_DISK \" Save\" ).\n")
+string(APPEND header "#pragma once\n\n")
+set(table "// Generated from Font Awesome's icons.yml by cmake/NyraIconTable.cmake; do not edit.\n")
+set(count 0)
+
+set(name "")
+set(solid FALSE)
+set(code "")
+macro(nyra_flush_icon)
+  if(NOT name STREQUAL "" AND solid)
+    if(NOT code MATCHES "^[0-9a-f]+$")
+      message(FATAL_ERROR "${ICONS_YML}: icon '${name}' has no code point")
+    endif()
+    string(TOUPPER "${name}" upper)
+    string(REPLACE "-" "_" upper "${upper}")
+    math(EXPR cp "0x${code}")
+    nyra_utf8_octal(${cp} utf8)
+    string(APPEND header "#define ICON_FA_${upper} \"${utf8}\"\n")
+    string(APPEND table "{ \"ICON_FA_${upper}\", ICON_FA_${upper} },\n")
+    math(EXPR count "${count} + 1")
+  endif()
+endmacro()
+
+foreach(line IN LISTS lines)
+  if(line MATCHES "^'?([a-z0-9-]+)'?:$")
+    set(next "${CMAKE_MATCH_1}")
+    nyra_flush_icon()
+    set(name "${next}")
+    set(solid FALSE)
+    set(code "")
+  elseif(line MATCHES "^  unicode: '?([0-9a-f]+)'?$")
+    set(code "${CMAKE_MATCH_1}")
+  elseif(line STREQUAL "    - solid")
+    set(solid TRUE)
+  else()
+    message(FATAL_ERROR "${ICONS_YML}: unexpected line '${line}'")
+  endif()
+endforeach()
+nyra_flush_icon()
+
+if(count EQUAL 0)
+  message(FATAL_ERROR "${ICONS_YML}: no solid icons found")
+endif()
+string(APPEND header "\n#define ICON_FA_COUNT ${count}\n")
+file(WRITE "${OUT_HEADER}" "${header}")
+file(WRITE "${OUT_TABLE}" "${table}")
