@@ -19,6 +19,7 @@
 #include <fmt/core.h>
 
 #include "NyraUtilitiesImageComparisonMetrics.h"
+#include "NyraBenchReporter.h"
 
 #ifdef NYRA_HAVE_OPENCV
 #include <opencv2/core.hpp>
@@ -176,21 +177,6 @@ void BM_SpatialHueAngle( benchmark::State& state )
 }
 BENCHMARK( BM_SpatialHueAngle )->Unit( benchmark::kMillisecond )->Iterations( 1 );
 
-// Console output as usual; also keeps each benchmark's real time in milliseconds.
-class Reporter : public benchmark::ConsoleReporter
-{
-public:
-   std::map< std::string, double > ms;
-   void ReportRuns( const std::vector< Run >& runs ) override
-   {
-      for( const auto& run : runs )
-         if( run.run_type == Run::RT_Iteration && !run.error_occurred )
-            ms[run.run_name.function_name] =
-               run.GetAdjustedRealTime() * ( 1e3 / benchmark::GetTimeUnitMultiplier( run.time_unit ) );
-      ConsoleReporter::ReportRuns( runs );
-   }
-};
-
 } // namespace
 
 int main( int argc, char** argv )
@@ -201,7 +187,7 @@ int main( int argc, char** argv )
 #ifndef NYRA_HAVE_OPENCV
    fmt::print( "OpenCV imgproc not found at build time: its reference is left out (scripts/install-bench-deps.sh)\n" );
 #endif
-   Reporter reporter;
+   NyraBench::MsReporter reporter;
    benchmark::RunSpecifiedBenchmarks( &reporter );
    benchmark::Shutdown();
 

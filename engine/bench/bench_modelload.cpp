@@ -23,6 +23,7 @@
 #include "ModelParserAssimp.h"
 #include "ModelParserOBJ.h"
 #include "ModelParserOBJData.h"
+#include "NyraBenchReporter.h"
 
 using namespace Nyra;
 
@@ -180,21 +181,6 @@ NYRA_LOAD_BENCH( EngineOBJReader );
 NYRA_LOAD_BENCH( EngineAssimpBridge );
 NYRA_LOAD_BENCH( ModelCacheLoad );
 
-// Console output as usual; also keeps each benchmark's real time per load in milliseconds.
-class LoadReporter : public benchmark::ConsoleReporter
-{
-public:
-   std::map< std::string, double > ms;
-   void ReportRuns( const std::vector< Run >& runs ) override
-   {
-      for( const auto& run : runs )
-         if( run.run_type == Run::RT_Iteration && !run.error_occurred )
-            ms[run.run_name.function_name] =
-               run.GetAdjustedRealTime() * ( 1e3 / benchmark::GetTimeUnitMultiplier( run.time_unit ) );
-      ConsoleReporter::ReportRuns( runs );
-   }
-};
-
 } // namespace
 
 int main( int argc, char** argv )
@@ -204,7 +190,7 @@ int main( int argc, char** argv )
       return 1;
    fmt::print( "Generating {:d} triangles...\n", 2 * ( kCols - 1 ) * ( kRows - 1 ) );
    objPath();
-   LoadReporter reporter;
+   NyraBench::MsReporter reporter;
    benchmark::RunSpecifiedBenchmarks( &reporter );
    benchmark::Shutdown();
 

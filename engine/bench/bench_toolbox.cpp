@@ -18,6 +18,7 @@
 #include <fmt/core.h>
 
 #include "NyraUtilities.h"
+#include "NyraBenchReporter.h"
 
 #ifdef NYRA_HAVE_FFTW
 #include <fftw3.h>
@@ -291,21 +292,6 @@ void GPSFromWeek_Date( benchmark::State& state )
    }
 }
 
-// Console output as usual; also keeps each benchmark's CPU time per iteration in ms (all
-// cases run on one thread; CPU time is the steadier figure on a busy machine).
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-   std::map< std::string, double > ms;
-   void ReportRuns( const std::vector< Run >& runs ) override
-   {
-      for( const auto& run : runs )
-         if( run.run_type == Run::RT_Iteration && !run.error_occurred )
-            ms[run.benchmark_name()] =
-               run.GetAdjustedCPUTime() * ( 1e3 / benchmark::GetTimeUnitMultiplier( run.time_unit ) );
-      ConsoleReporter::ReportRuns( runs );
-   }
-};
 } // namespace
 
 BENCHMARK( FFT_Nyra )->Arg( 1 << 10 )->Arg( 1 << 16 )->Arg( 1 << 20 )->Unit( benchmark::kMicrosecond );
@@ -338,7 +324,8 @@ int main( int argc, char** argv )
 #ifndef NYRA_HAVE_CGAL
    fmt::print( "CGAL was not found: the hull and Delaunay references are left out.\n" );
 #endif
-   RatioReporter reporter;
+   // CPU time: every case runs on one thread, and it is the steadier figure on a busy machine.
+   NyraBench::MsReporter reporter( NyraBench::MsReporter::Clock::CPU, NyraBench::MsReporter::Key::BenchmarkName );
    benchmark::RunSpecifiedBenchmarks( &reporter );
    benchmark::Shutdown();
 
