@@ -14,12 +14,4 @@ PACKAGES=(
 )
 # Debian's npm, unless a Node.js install brings its own (scripts/setup-media.sh uses it).
 command -v npm >/dev/null || PACKAGES+=(npm)
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
-fi
+exec "$(dirname "$0")/install-packages.sh" "${PACKAGES[@]}"
