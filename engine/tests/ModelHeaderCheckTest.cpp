@@ -20,6 +20,13 @@ namespace
 const char* const PLY_HEAD = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
                              "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n";
 
+// The ASCII header above followed by body (built out of line: GCC 12 reports a false
+// array-bounds overrun for std::string concatenations inlined into the case table).
+[[gnu::noinline]] std::string asciiPly( const char* body )
+{
+   return std::string( PLY_HEAD ) + body;
+}
+
 std::string binaryPly( const std::string& vertices, size_t bodyBytes )
 {
    return "ply\r\nformat binary_little_endian 1.0\r\ncomment made by hand\r\nelement vertex " + vertices +
@@ -52,9 +59,9 @@ TEST( ModelHeaderCheck, RefusesCountsThatCannotFitAndPassesTheRest )
       { "not_off.off", "solid x\nendsolid x\n", "" },
       { "no_counts.off", "OFF\nabc def\n", "" },
       // PLY: ASCII values take two bytes, binary ones their size; a list at least its count.
-      { "tri.ply", std::string( PLY_HEAD ) + "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", "" },
-      { "empty_list.ply", std::string( PLY_HEAD ) + "0 0 0 0 0 0 0 0 0 0", "" },
-      { "short.ply", std::string( PLY_HEAD ) + "0 0 0 0 0 0 0 0 0",
+      { "tri.ply", asciiPly( "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n" ), "" },
+      { "empty_list.ply", asciiPly( "0 0 0 0 0 0 0 0 0 0" ), "" },
+      { "short.ply", asciiPly( "0 0 0 0 0 0 0 0 0" ),
         "PLY header declares 3 vertex, 1 face; they need at least 19 bytes, the 17 bytes" },
       { "binary_fits.ply", binaryPly( "3", 3 * 12 + 1 ), "" },
       { "binary_short.ply", binaryPly( "3", 3 * 12 ), "they need at least 37 bytes, the 36 bytes" },
@@ -81,5 +88,6 @@ TEST( ModelHeaderCheck, RefusesCountsThatCannotFitAndPassesTheRest )
    EXPECT_THAT( findImpossibleModelHeaderCounts( tmp.file( "pipe.off" ) ), IsEmpty() );
    EXPECT_THAT( findImpossibleModelHeaderCounts( tmp.file( "missing.ply" ) ), IsEmpty() );
    // The repository's own PLY passes.
-   EXPECT_THAT( findImpossibleModelHeaderCounts( NyraTest::dataDir() + "models/colored_triangles.ply" ), IsEmpty() );
+   const std::string repositoryPly = NyraTest::dataDir().append( "models/colored_triangles.ply" );
+   EXPECT_THAT( findImpossibleModelHeaderCounts( repositoryPly ), IsEmpty() );
 }
