@@ -13,24 +13,27 @@ JOBS=$(nproc)
 # wall-clock seconds and the processor seconds its programs used.
 STAGES=()
 TIMES_FILE=$(mktemp)
-child_cpu() { # user+system seconds of the finished child processes so far
+child_cpu() { # sets CPU_NOW: user+system seconds of this shell's finished children so far
   local u s
-  times >"$TIMES_FILE" # a builtin run in this shell: no subshell, whose children would be others
+  # times must run in this shell, not in a $(...) subshell, whose children are others.
+  times >"$TIMES_FILE"
   { read -r _ _; read -r u s; } <"$TIMES_FILE"
-  awk -v u="$u" -v s="$s" 'function sec(t) { split(t, a, "m"); return a[1] * 60 + a[2] }
-    BEGIN { printf "%d", sec(u) + sec(s) }'
+  CPU_NOW=$(awk -v u="$u" -v s="$s" 'function sec(t) { split(t, a, "m"); return a[1] * 60 + a[2] }
+    BEGIN { printf "%d", sec(u) + sec(s) }')
 }
-STAGE_T=$SECONDS STAGE_CPU=$(child_cpu)
+child_cpu
+STAGE_T=$SECONDS STAGE_CPU=$CPU_NOW
 stage_done() { # <name>: the time since the previous stage ended
-  local cpu; cpu=$(child_cpu)
-  STAGES+=("$(printf '%-20s %6d s wall %6d s cpu' "$1" $((SECONDS - STAGE_T)) $((cpu - STAGE_CPU)))")
-  STAGE_T=$SECONDS STAGE_CPU=$cpu
+  child_cpu
+  STAGES+=("$(printf '%-20s %6d s wall %6d s cpu' "$1" $((SECONDS - STAGE_T)) $((CPU_NOW - STAGE_CPU)))")
+  STAGE_T=$SECONDS STAGE_CPU=$CPU_NOW
 }
 print_stages() {
   echo "== Stage times ($JOBS jobs):"
   local s
   for s in "${STAGES[@]}"; do echo "   $s"; done
-  echo "   $(printf '%-20s %6d s wall %6d s cpu' total "$SECONDS" "$(child_cpu)")"
+  child_cpu
+  echo "   $(printf '%-20s %6d s wall %6d s cpu' total "$SECONDS" "$CPU_NOW")"
 }
 trap 'print_stages; rm -f "$TIMES_FILE"' EXIT
 
