@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 
+#include "ManagerEnvironmentConfiguration.h"
 #include "ManagerOpenGLState.h"
 #include "ManagerShader.h"
 #include "ManagerTex.h"
@@ -23,6 +24,7 @@
 #include "NyraShaderTestUtil.h"
 #include "NyraTestImages.h"
 #include "NyraTestUtil.h"
+#include "NyraUtil_matrix.h"
 #include "SceneTestUtil.h"
 #include "WOGUI.h"
 #include "WOGUIRoot.h"
@@ -104,6 +106,11 @@ void handOverTextures()
    }
 }
 
+WorldContainer& world()
+{
+   return *NyraTest::testGLView().getWorldContainer();
+}
+
 // A panel host that looks at the frame when it is drawn.
 class ProbeHost : public WOImGuiAbstract
 {
@@ -126,8 +133,6 @@ public:
 class WidgetGL : public ::testing::TestWithParam< GLContextKind >
 {
 protected:
-   static WorldContainer& world() { return *NyraTest::testGLView().getWorldContainer(); }
-
    static WOGUI* topLevel( const std::string& tex, float w, float h, const Vector& at )
    {
       WOGUI* g = WOGUI::New( nullptr, w, h, tex );
@@ -234,6 +239,34 @@ TEST_P( WidgetGL, ChildrenAreClippedToEveryAncestorAndTheFocusBorderIsNot )
    EXPECT_EQ( host->renders, 3 ) << "a hidden root draws no host";
 }
 
+TEST_P( WidgetGL, CustomProjectionOnBothPipelinesStereoOffsetOnlyBelow32 )
+{
+   NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { NyraTest::sharedMediaArg(), "{SDL_GL_MULTISAMPLESAMPLES=0}" } );
+   NyraTest::ShaderCacheScope shaderCache;
+   NyraTest::ScopedTempDir tmp;
+   ManagerShader::init();
+   ManagerTex::init();
+   NyraTest::ScopedTestWorld scopedWorld;
+   topLevel( flatImage( tmp, "red", 255, 0, 0 ), 0.5f, 0.5f, Vector( 0.5f, 0.5f, 0 ) ); // 0.25..0.75
+   handOverTextures();
+   WOGUIRoot& root = *world().getWOGUIRoot();
+
+   root.setStereoscopicOffsetOfRoot( true, Vector( 0.25f, 0, 0 ) );
+   drawFrame();
+   const bool legacy = !ManagerOpenGLState::isGLContextProfileVersion32orGreater();
+   EXPECT_EQ( colourOf( pixelAt( 0.9f, 0.5f ) ), legacy ? "red" : "black" ) << "moved right below 3.2 only";
+   EXPECT_EQ( colourOf( pixelAt( 0.3f, 0.5f ) ), legacy ? "black" : "red" );
+   root.setStereoscopicOffsetOfRoot( false, Vector( 0.25f, 0, 0 ) );
+
+   // Window units 0..2 on the window: the widget shrinks towards the lower-left corner.
+   Mat4 half;
+   nyraGluOrtho2DNoGLStateModification( 0, 2, 0, 2, -1, 1, half.getPtr() );
+   root.setOrthographicProjectionMatrix( true, half.getPtr() );
+   drawFrame();
+   EXPECT_EQ( colourOf( pixelAt( 0.3f, 0.3f ) ), "red" );
+   EXPECT_EQ( colourOf( pixelAt( 0.6f, 0.6f ) ), "black" ) << "not where the default projection puts it";
+}
+
 TEST( WidgetGLParentless, DrawsItsChildrenAfterReadingOneCharacter )
 {
    NYRA_REQUIRE_GL_WINDOW( GLContextKind::Compatibility21, false,
@@ -260,4 +293,38 @@ TEST( WidgetGLParentless, DrawsItsChildrenAfterReadingOneCharacter )
    EXPECT_EQ( colourOf( pixelAt( 0.5f, 0.5f ) ), "red" ) << "the child";
    EXPECT_EQ( colourOf( pixelAt( 0.3f, 0.3f ) ), "black" ) << "its own quad is not drawn";
    delete p;
+}
+
+TEST( WidgetGLFallbacks, WithoutTheWidgetShaderAndImagesWidgetsStillDraw )
+{
+   NYRA_REQUIRE_GL_WINDOW( GLContextKind::Core33, false, { NyraTest::sharedMediaArg(), "{SDL_GL_MULTISAMPLESAMPLES=0}" } );
+   NyraTest::ShaderCacheScope shaderCache;
+   NyraTest::ScopedTempDir tmp;
+   ManagerShader::init();
+   ManagerTex::init();
+   NyraTest::ScopedTestWorld scopedWorld;
+   // From here on the media root holds neither the widget shader nor the widget images.
+   ManagerEnvironmentConfiguration::populateFromCommandLineArguments(
+      { "{sharedmultimediapath=" + tmp.path().string() + "/}" } );
+
+   testing::internal::CaptureStdout();
+   WOGUI* g = WOGUI::New( nullptr, 0.5f, 0.5f, "" );
+   const std::string out = testing::internal::GetCapturedStdout();
+   EXPECT_THAT( out, HasSubstr( "the widget shader could not be built; widgets draw with the default shader" ) );
+   EXPECT_THAT( out, HasSubstr( "images/gui/panel.png' could not be loaded; using the default texture" ) );
+   EXPECT_THAT( out, HasSubstr( "images/gui/hasFocusBorder.png' could not be loaded; using the default texture" ) );
+   world().push_back( g );
+   g->setPosition( Vector( 0.5f, 0.5f, 0 ) );
+   testing::internal::CaptureStdout();
+   g->onHasFocus(); // the border draws through the fallback shader too
+   testing::internal::GetCapturedStdout();
+   handOverTextures();
+
+   glViewport( 0, 0, W, H );
+   glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT );
+   NyraTest::FixedCamera cam;
+   world().renderGUI( cam );
+   EXPECT_EQ( printOpenGLErrors( NYRA_FILE_LINE_STR ), 0u );
+   const std::vector< GLubyte > stencil = stencilBuffer();
+   EXPECT_EQ( std::count( stencil.begin(), stencil.end(), 1 ), W * H );
 }
