@@ -676,6 +676,30 @@ TEST_P( FamilyContexts, SettersSendTheirValuesAtOnce )
    expectNoGLError();
 }
 
+// An empty path selects the default file under the shared media root; a given
+// path is used as it stands; a file that cannot be read gives no shader.
+TEST( GLSLShaderProjectiveTextureMapping, EmptyPathsSelectTheDefaultFiles )
+{
+   NYRA_REQUIRE_GL_WINDOW( GLContextKind::Core33, false, { smmArg } );
+   NyraTest::ShaderCacheScope shaderCache;
+   const std::string smm = ManagerEnvironmentConfiguration::getSMM();
+   std::unique_ptr< GLSLShaderProjectiveTextureMapping > byDefault( GLSLShaderProjectiveTextureMapping::New( "", "" ) );
+   ASSERT_NE( byDefault, nullptr );
+   EXPECT_EQ( byDefault->getSharedData()->getVertexShaderPath(), smm + "shaders/projectiveTextureMappingGL32.vert" );
+   EXPECT_EQ( byDefault->getSharedData()->getFragmentShaderPath(), smm + "shaders/projectiveTextureMappingGL32.frag" );
+
+   const std::string vert = NyraTest::sharedMediaDir() + "shaders/./projectiveTextureMappingGL32.vert";
+   std::unique_ptr< GLSLShaderProjectiveTextureMapping > given( GLSLShaderProjectiveTextureMapping::New( vert, "" ) );
+   ASSERT_NE( given, nullptr );
+   EXPECT_EQ( given->getSharedData()->getVertexShaderPath(), vert );
+   EXPECT_EQ( given->getSharedData()->getFragmentShaderPath(), smm + "shaders/projectiveTextureMappingGL32.frag" );
+   EXPECT_NE( given->getHandle(), byDefault->getHandle() ) << "another set of paths, another program";
+
+   testing::internal::CaptureStdout();
+   EXPECT_EQ( GLSLShaderProjectiveTextureMapping::New( smm + "shaders/noSuchFile.vert", "" ), nullptr );
+   testing::internal::GetCapturedStdout();
+}
+
 // The overlay's plain bind: identity matrices, white material, coefficient
 // 100, "MaxNodes" 7,200,000, and "MVPMat" as it was.
 TEST_P( FamilyContexts, OverlayPlainBindSendsItsOwnMaterial )
@@ -1253,6 +1277,88 @@ TEST_P( FamilyContexts, MipViewerShowsTheChosenLevel )
       EXPECT_EQ( p, colour ) << "level " << lod << ": " << toText( p );
    }
    expectNoGLError();
+}
+
+// Order-independent transparency end to end, with the storage a module
+// provides: two half-transparent quads drawn near first are blended far first
+// over the scene image by the overlay.
+TEST( GLSLShaderOrderIndependentTransparency, OverlayBlendsTheListsFarToNear )
+{
+   NYRA_REQUIRE_GL_WINDOW( GLContextKind::Core45, false, { smmArg } );
+   NyraTest::ShaderCacheScope shaderCache;
+   UniformBlocks blocks;
+   const GLsizei width = 320, height = 240;
+   const GLsizeiptr nodeCount = 2 * width * height;
+
+   GLuint heads = 0;
+   glGenTextures( 1, &heads );
+   glBindTexture( GL_TEXTURE_2D, heads );
+   glTexStorage2D( GL_TEXTURE_2D, 1, GL_R32UI, width, height );
+   const GLuint empty = 0xFFFFFFFFu;
+   glClearTexImage( heads, 0, GL_RED_INTEGER, GL_UNSIGNED_INT, &empty );
+   glBindImageTexture( 0, heads, 0, GL_FALSE, 0, GL_READ_WRITE, GL_R32UI );
+   glBindTexture( GL_TEXTURE_2D, 0 );
+   GLSLBufferObject counter( GL_ATOMIC_COUNTER_BUFFER, 0 );
+   counter.bind();
+   const GLuint zero = 0;
+   glBufferData( GL_ATOMIC_COUNTER_BUFFER, sizeof( zero ), &zero, GL_DYNAMIC_DRAW );
+   GLSLBufferObject nodes( GL_SHADER_STORAGE_BUFFER, 0 );
+   nodes.bind();
+   glBufferData( GL_SHADER_STORAGE_BUFFER, nodeCount * 32, nullptr, GL_DYNAMIC_DRAW );
+   std::vector< float > farDepth( static_cast< size_t >( width * height ), 1.0f );
+   GLuint depthMap = 0;
+   glActiveTexture( GL_TEXTURE1 );
+   glGenTextures( 1, &depthMap );
+   glBindTexture( GL_TEXTURE_2D, depthMap );
+   glTexImage2D( GL_TEXTURE_2D, 0, GL_R32F, width, height, 0, GL_RED, GL_FLOAT, farDepth.data() );
+   glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST );
+   glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST );
+   glActiveTexture( GL_TEXTURE0 );
+   auto white = Texture::white(); // the scene image
+
+   std::unique_ptr< GLSLShaderOrderIndependentTransparencyGL32 > list( GLSLShaderOrderIndependentTransparencyGL32::New() );
+   std::unique_ptr< GLSLShaderOrderIndependentTransparencyQuadOverlayGL32 > overlay(
+      GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::New() );
+   ASSERT_NE( list, nullptr );
+   ASSERT_NE( overlay, nullptr );
+   TestCamera cam;
+   cam.setCameraViewMatrix( Mat4().getPtr() );
+   cam.setCameraProjectionMatrix( Mat4().getPtr() );
+   ModelMeshSkin red( std::vector< Tex >{} ), blue( std::vector< Tex >{} );
+   red.setAmbient( nyraColor4f( 1.0f, 1.0f, 1.0f, 1.0f ) );
+   red.setDiffuse( nyraColor4f( 1.0f, 0.0f, 0.0f, 0.5f ) );
+   blue.setAmbient( nyraColor4f( 1.0f, 1.0f, 1.0f, 1.0f ) );
+   blue.setDiffuse( nyraColor4f( 0.0f, 0.0f, 1.0f, 0.5f ) );
+   Mesh nearQuad( Mesh::quad( -1, -1, 1, 1, -0.2f ) );
+   Mesh farQuad( Mesh::quad( -1, -1, 1, 1, 0.2f ) );
+   Mesh screen( Mesh::quad( -1, -1, 1, 1, 0 ) );
+
+   clearBackBuffer();
+   glDisable( GL_DEPTH_TEST );
+   glViewport( 0, 0, 32, 32 ); // software atomics are slow: a small patch will do
+   list->bind( Mat4(), Mat4(), cam, blue );
+   list->setMaxNodes( static_cast< int >( nodeCount ) );
+   nearQuad.draw( GL_TRIANGLES );
+   list->bind( Mat4(), Mat4(), cam, red );
+   list->setMaxNodes( static_cast< int >( nodeCount ) );
+   farQuad.draw( GL_TRIANGLES );
+   glMemoryBarrier( GL_SHADER_STORAGE_BARRIER_BIT | GL_SHADER_IMAGE_ACCESS_BARRIER_BIT );
+   overlay->setMVPMatrix( Mat4() );
+   overlay->bind();
+   overlay->setMaxNodes( static_cast< int >( nodeCount ) );
+   screen.draw( GL_TRIANGLES );
+   overlay->unbind();
+
+   // White, then red at one half, then blue at one half: (0.5, 0.25, 0.75).
+   const Pixel p = pixelAt( 20, 12 );
+   EXPECT_NEAR( p[0], 128, 3 ) << toText( p );
+   EXPECT_NEAR( p[1], 64, 3 ) << toText( p );
+   EXPECT_NEAR( p[2], 191, 3 ) << toText( p );
+   expectNoGLError();
+   counter.unbind();
+   nodes.unbind();
+   glDeleteTextures( 1, &heads );
+   glDeleteTextures( 1, &depthMap );
 }
 
 // ---- GLSLBufferObject ----------------------------------------------------------------------
