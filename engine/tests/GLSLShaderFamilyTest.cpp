@@ -12,6 +12,7 @@
 //    Effects drawn into the back buffer
 //    GLSLBufferObject
 #include "Camera.h"
+#include "CameraStandardEZNav.h"
 #include "GLSLBufferObject.h"
 #include "GLSLShaderDefaultGL32NormalMapping.h"
 #include "GLSLShaderDiscardAlphaRange.h"
@@ -801,26 +802,38 @@ TEST_P( FamilyContexts, ReliefBindSendsOnlyWithModelCameraAndLight )
    s->bind();
    expectFloats( readFloats( prog, "scaleFactorOfModel", 1 ), { 0.0f }, "nothing sent without model" );
 
-   ViewSetup v;
-   v.cam.setPosition( Vector( 1, 2, 3 ) );
+   // The default fly camera, with matrices that its pose does not give.
+   CameraStandardEZNav cam( nullptr, nullptr );
+   cam.setPosition( Vector( 1, 2, 3 ) );
+   cam.setCameraLookAtPoint( Vector( 4, 5, 6 ) );
+   const Mat4 stale = scaleTranslation( 3, 1, 1, 1 );
+   cam.setCameraViewMatrix( stale.getPtr() );
+   cam.setCameraProjectionMatrix( stale.getPtr() );
    std::unique_ptr< MGLNullModel > model( MGLNullModel::New( nullptr ) );
    model->setPosition( Vector( 4, 5, 6 ) );
    model->setDisplayMatrix( upAlongY() );
    s->setModel( model.get() );
-   s->setCamera( &v.cam );
+   s->setCamera( &cam );
    s->setLight( light );
    s->setDepth( 0.2f );
    s->setDiscardDepthBelow( 0.8f );
    s->bind();
    expectFloats( readFloats( prog, "lightPosWS", 3 ), { 7, 8, 9 }, "lightPosWS" );
    expectFloats( readFloats( prog, "camPosWS", 3 ), { 1, 2, 3 }, "camPosWS" );
-   const Vector n = v.cam.getNormalDirection();
+   const Vector n = cam.getNormalDirection();
    expectFloats( readFloats( prog, "camNormWS", 3 ), { n.x, n.y, n.z }, "camNormWS" );
    expectFloats( readFloats( prog, "modelPosWS", 3 ), { 4, 5, 6 }, "modelPosWS" );
    expectMat( prog, "model", upAlongY() );
-   // The bind brought the camera's matrices up to date and sent them.
-   expectMat( prog, "view", v.cam.getCameraViewMatrix() );
-   expectMat( prog, "proj", v.cam.getCameraProjectionMatrix() );
+   // The bind brought the camera's matrices up to date with its pose and sent them.
+   EXPECT_FALSE( cam.getCameraViewMatrix().isEqual( stale ) );
+   EXPECT_FALSE( cam.getCameraProjectionMatrix().isEqual( stale ) );
+   expectMat( prog, "view", cam.getCameraViewMatrix() );
+   expectMat( prog, "proj", cam.getCameraProjectionMatrix() );
+   const Mat4 view = cam.getCameraViewMatrix(), proj = cam.getCameraProjectionMatrix();
+   cam.updateViewMatrix();
+   cam.updateProjectionMatrix();
+   EXPECT_TRUE( cam.getCameraViewMatrix().isEqual( view ) );
+   EXPECT_TRUE( cam.getCameraProjectionMatrix().isEqual( proj ) );
    expectFloats( readFloats( prog, "depth", 1 ), { 0.2f }, "depth" );
    expectFloats( readFloats( prog, "discardDepthBelow", 1 ), { 0.8f }, "discardDepthBelow" );
    expectFloats( readFloats( prog, "scaleFactorOfModel", 1 ), { 2.5f }, "scaleFactorOfModel" );

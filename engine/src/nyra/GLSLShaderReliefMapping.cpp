@@ -94,6 +94,8 @@ void GLSLShaderReliefMapping::bind() const
    GLSLShader::bind();
    if( model == nullptr || cam == nullptr || light == nullptr )
       return;
+   cam->updateViewMatrix();
+   cam->updateProjectionMatrix();
 
    Mat4 modelMat;
    model->getDisplayMatrix( modelMat.getPtr() );
