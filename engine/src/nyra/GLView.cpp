@@ -28,4 +28,8 @@ GLView::~GLView()
    netLst = nullptr;
 }
 
+void GLView::onMouseDownSelection( unsigned int, unsigned int, Camera& )
+{
+}
+
 } // namespace Nyra

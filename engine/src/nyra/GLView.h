@@ -2,11 +2,17 @@
 // GLView, the engine's application object: owns the three object lists a
 // module's loadMap() creates (the world list, the actor list and the
 // network-object list). An application module derives from it.
+#include <optional>
 #include <vector>
+
+#include "SelectionQueryResult.h"
+#include "Vector.h"
 
 namespace Nyra
 {
 
+class Camera;
+class WO;
 class WorldContainer;
 
 // The application object. The world list (getWorldContainer()) is the one
@@ -28,6 +34,16 @@ public:
    WorldContainer* getActorLst() { return actorLst; }
    WorldContainer* getNetLst() { return netLst; }
 
+   /// Runs the pick pass with the camera at window pixel (x, y), y from the
+   /// top, and stores what it picked (the application object fills this in).
+   virtual void onMouseDownSelection( unsigned int x, unsigned int y, Camera& cam );
+   void enableOpenGLSelection() { openGLSelectionEnabled = true; }
+   void disableOpenGLSelection() { openGLSelectionEnabled = false; }
+   /// Picking on every mouse press (else only with left Ctrl held).
+   bool getOpenGLSelectionEnabled() const { return openGLSelectionEnabled; }
+   WO* getLastSelectedWO() { return selectionQuery.getLastSelectedWO(); }
+   std::optional< Vector > getLastSelectedCoordinate() const { return selectionQuery.getLastSelectedCoordinate(); }
+
 protected:
    /// Registers this object with ManagerGLView.
    GLView();
@@ -35,6 +51,8 @@ protected:
    WorldContainer* worldLst = nullptr; ///< owned, with its top-level objects
    WorldContainer* actorLst = nullptr; ///< owned; its objects are not
    WorldContainer* netLst = nullptr;   ///< owned; its objects are not
+   SelectionQueryResult selectionQuery; ///< result of the last mouse pick
+   bool openGLSelectionEnabled = false;
 };
 
 } // namespace Nyra
