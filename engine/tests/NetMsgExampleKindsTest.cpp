@@ -341,7 +341,7 @@ protected:
    // ids count up by one; the first id (0 when the frames are not right).
    uint32_t readReplies( const RawPeer& peer )
    {
-      const Bytes all = peer.recvExactly( 1000 * 16384 );
+      Bytes all = peer.recvExactly( 1000 * 16384 );
       EXPECT_EQ( all.size(), 1000u * 16384 );
       if( all.size() != 1000u * 16384 )
          return 0;
@@ -349,18 +349,25 @@ protected:
       uint32_t first = 0;
       for( uint32_t i = 0; i < 1000; ++i )
       {
-         const Bytes frame( all.begin() + i * 16384, all.begin() + ( i + 1 ) * 16384 );
-         EXPECT_EQ( Bytes( frame.begin(), frame.begin() + 8 ), head ) << i;
-         auto reply = receiveAs< NetMsgSendDataReply >( frame );
-         if( !reply )
-            return 0;
+         const char* frame = all.data() + size_t( i ) * 16384;
+         EXPECT_TRUE( std::equal( head.begin(), head.end(), frame ) ) << i;
+         uint32_t id = 0;
+         NetMessengerStreamBuffer( const_cast< char* >( frame ) + 8, 4, false ) >> id;
          if( i == 0 )
-            first = reply->woID;
-         EXPECT_EQ( reply->woID, first + i );
-         EXPECT_EQ( frameOf( *reply ), frame ) << "all 4094 copies carry the id";
+            first = id;
+         EXPECT_EQ( id, first + i );
+         for( size_t at = 12; at < 16384; at += 4 )
+            if( std::memcmp( frame + 8, frame + at, 4 ) != 0 )
+            {
+               ADD_FAILURE() << "frame " << i << ": all 4094 copies carry the id";
+               break;
+            }
          if( ::testing::Test::HasFailure() )
             return 0;
       }
+      // The last frame decodes as a reply through the registry.
+      auto last = receiveAs< NetMsgSendDataReply >( Bytes( all.end() - 16384, all.end() ) );
+      EXPECT_TRUE( last && last->woID == first + 999 );
       return first;
    }
    void expectCube( const WO* wo, const Vector& at )
