@@ -1,12 +1,15 @@
 // The six example message kinds: their ids, frames and texts, the image
 // check, and their travel over loopback sockets, where a NetMsgSendData
-// creates its cube in the world and answers over TCP with 1000 replies.
+// creates its cube in the world of a started engine (window under Xvfb, the
+// server polled by the test as the main loop would) and answers over TCP with
+// 1000 replies.
 #include <utility>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerModelMultiplicity.h"
+#include "ManagerTex.h"
 #include "ManagerSerializableNetMsgMap.h"
 #include "Model.h"
 #include "NetMessengerServer.h"
@@ -28,6 +32,7 @@
 #include "NetMsgSendDataReply.h"
 #include "NetMsgSendGLTexture.h"
 #include "NetMsg_callback_decl.h"
+#include "NyraGLTestUtil.h"
 #include "NyraNetTestUtil.h"
 #include "NyraTestUtil.h"
 #include "SceneTestUtil.h"
@@ -315,9 +320,26 @@ protected:
    }
    void TearDown() override
    {
-      // Let the cube's model arrive, so no loader outlives the test.
+      // Let the cube's model arrive, so no loader outlives the test; then the
+      // engine's order: world, textures, window.
       EXPECT_TRUE( pollUntil( [] { return ManagerModelMultiplicity::getNumPendingLoads() == 0; },
                               [] { ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances(); } ) );
+      if( window )
+      {
+         NyraTest::testGLView().unloadMap();
+         ManagerTex::shutdown();
+         window.reset();
+      }
+   }
+   // What a NetMsgSendData arrival needs of a started engine: the window with
+   // its GL context and the texture manager, started on the main thread.
+   bool startEngine()
+   {
+      window.emplace( NyraTest::GLContextKind::Compatibility21 );
+      if( !window->isOpen() )
+         return false;
+      ManagerTex::init();
+      return true;
    }
    // Polls the server and the model loader until the world holds n objects
    // whose models have arrived.
@@ -381,12 +403,19 @@ protected:
 
    uint16_t port = 0;
    std::unique_ptr< NetMessengerServer > server;
+   std::optional< NyraTest::ScopedGLWindow > window;
 };
 
 } // namespace
 
+#define NYRA_START_ENGINE_OR_SKIP()                                            \
+   if( !NyraTest::hasDisplay() )                                               \
+      GTEST_SKIP() << "no X display: run engine tests under xvfb-run";         \
+   ASSERT_TRUE( startEngine() ) << "no window"
+
 TEST_F( ExampleKindsOverSockets, SendDataOverTcpCreatesTheCubeAndAnswersWithAThousandReplies )
 {
+   NYRA_START_ENGINE_OR_SKIP();
    RawPeer peer( port );
    ASSERT_TRUE( peer.ok );
    std::string printed;
@@ -413,6 +442,7 @@ TEST_F( ExampleKindsOverSockets, SendDataOverTcpCreatesTheCubeAndAnswersWithATho
 
 TEST_F( ExampleKindsOverSockets, OverUdpTheCubeIsCreatedAndNothingSentButTheCountAdvances )
 {
+   NYRA_START_ENGINE_OR_SKIP();
    RawPeer peer( port );
    ASSERT_TRUE( peer.ok );
    peer.send( frameOf( NetMsgSendData( 1, 1, 1 ) ) );
