@@ -443,24 +443,21 @@ TEST_F( ExampleKindsOverSockets, SendDataOverTcpCreatesTheCubeAndAnswersWithATho
 TEST_F( ExampleKindsOverSockets, OverUdpTheCubeIsCreatedAndNothingSentButTheCountAdvances )
 {
    NYRA_START_ENGINE_OR_SKIP();
-   RawPeer peer( port );
-   ASSERT_TRUE( peer.ok );
-   peer.send( frameOf( NetMsgSendData( 1, 1, 1 ) ) );
-   ASSERT_TRUE( pollUntilWorldHolds( 1 ) );
-   const uint32_t count = readReplies( peer ) - world().at( 0 )->getID();
-
+   // Each test runs in a process of its own: the count starts at 0.
    NetMessengerMessageQueue answers;
    NetMessengerServerSessionUDP udp( *server->getIOContext(), &answers );
    ASSERT_TRUE( udp.connectSessionToHost( "127.0.0.1", std::to_string( port ) ) );
    udp.start();
    udp.enqueueMsgToSend( std::make_shared< NetMsgSendData >( 4, 5, 6 ) );
-   ASSERT_TRUE( pollUntilWorldHolds( 2 ) );
-   expectCube( world().at( 1 ), Vector( 4, 5, 6 ) );
+   ASSERT_TRUE( pollUntilWorldHolds( 1 ) );
+   expectCube( world().at( 0 ), Vector( 4, 5, 6 ) );
 
    // The UDP arrival advanced the count by 1000 without sending.
+   RawPeer peer( port );
+   ASSERT_TRUE( peer.ok );
    peer.send( frameOf( NetMsgSendData( 7, 8, 9 ) ) );
-   ASSERT_TRUE( pollUntilWorldHolds( 3 ) );
-   EXPECT_EQ( readReplies( peer ), world().at( 2 )->getID() + count + 2000 );
+   ASSERT_TRUE( pollUntilWorldHolds( 2 ) );
+   EXPECT_EQ( readReplies( peer ), world().at( 1 )->getID() + 1000 );
    answers.lock();
    EXPECT_TRUE( answers.getQueue().empty() ) << "no reply over UDP";
    answers.unlock();
