@@ -93,15 +93,17 @@ public:
    size_t getIndexCount() const;
    /// Every index in order, widened to 32 bits.
    std::vector< unsigned int > getIndicesCopy() const;
+   /// The lists; the writable spans are for in-place edits that the update
+   /// operations then re-send.
    std::span< Vector > getVertices() { return verts; }
    std::span< const Vector > getVertices() const { return verts; }
    const INDEX_LIST_VARIANT& getIndexListVariant() const { return ilist; }
+   std::span< Vector > getNormals() { return normals; }
    std::span< const Vector > getNormals() const { return normals; }
+   std::span< std::array< float, 2 > > getTextureCoords() { return texCoords; }
    std::span< const std::array< float, 2 > > getTextureCoords() const { return texCoords; }
    std::span< nyraColor4ub > getColors() { return colors; }
    std::span< const nyraColor4ub > getColors() const { return colors; }
-   std::span< Vector > getNormals() { return normals; }
-   std::span< std::array< float, 2 > > getTextureCoords() { return texCoords; }
    size_t getVertexCount() const { return verts.size(); }
    std::vector< Vector > getVerticesVec() const { return verts; }
 

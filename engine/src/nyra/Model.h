@@ -209,7 +209,9 @@ public:
    /// geoERROR with both untouched.
    /// With an octree and useOctreeSearchIfAvailable the octree answers (and
    /// fills statistics). Only complete triples with indices below the vertex
-   /// count are triangles. A file model still loading answers geoERROR.
+   /// count are triangles; a model over callback-filled geometry
+   /// (MGLIndexedGeometry_TE) answers from that geometry's own lists. A file
+   /// model still loading answers geoERROR.
    NyraGeometricTerm getNearestPointWhereLineIntersectsMe( const Vector& rayTail, const Vector& rayHead,
                                                            Vector& output, bool lineSegment,
                                                            bool useOctreeSearchIfAvailable, Vector* statistics,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <type_traits>
 
 #include <sys/mman.h>
 
@@ -98,6 +99,9 @@ void radixSortByKey( PageArray< uint64_t >& a, PageArray< uint64_t >& tmp )
    }
 }
 } // namespace
+
+// The node storage is released without running destructors.
+static_assert( std::is_trivially_destructible_v< ModelKDTreeOfVertices::TreeNode > );
 
 struct ModelKDTreeOfVertices::BuildLists
 {
