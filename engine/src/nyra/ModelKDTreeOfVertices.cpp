@@ -58,45 +58,38 @@ template< typename T >
 class PageArray
 {
 public:
-   explicit PageArray( size_t n ) : n( n ), p( static_cast< T* >( allocPages( n * sizeof( T ), mapped ) ) ) {}
+   explicit PageArray( size_t n ) : p( static_cast< T* >( allocPages( n * sizeof( T ), mapped ) ) ) {}
    ~PageArray() { freePages( p, mapped ); }
    PageArray( const PageArray& ) = delete;
    PageArray& operator=( const PageArray& ) = delete;
    T* data() { return p; }
-   T& operator[]( size_t i ) { return p[i]; }
-   size_t size() const { return n; }
-   T* begin() { return p; }
-   T* end() { return p + n; }
-   void swap( PageArray& o )
-   {
-      std::swap( n, o.n );
-      std::swap( p, o.p );
-      std::swap( mapped, o.mapped );
-   }
 
 private:
-   size_t n, mapped = 0;
+   size_t mapped = 0;
    T* p;
 };
 
-// Stable LSD radix sort of (key << 32 | payload) values by their key.
-void radixSortByKey( PageArray< uint64_t >& a, PageArray< uint64_t >& tmp )
+// Stable LSD radix sort of n (key << 32 | payload) values by their key; the
+// result ends in `a` or `tmp`, whichever the return value names.
+uint64_t* radixSortByKey( uint64_t* a, uint64_t* tmp, size_t n )
 {
    constexpr unsigned int BITS = 11;
    constexpr uint64_t MASK = ( 1u << BITS ) - 1;
+   std::vector< size_t > count( ( 1u << BITS ) + 1 );
    for( unsigned int shift = 32; shift < 64; shift += BITS )
    {
-      std::vector< size_t > count( ( 1u << BITS ) + 1, 0 );
-      for( uint64_t x : a )
-         ++count[( ( x >> shift ) & MASK ) + 1];
-      if( count[( ( a[0] >> shift ) & MASK ) + 1] == a.size() )
+      std::fill( count.begin(), count.end(), 0 );
+      for( size_t i = 0; i < n; ++i )
+         ++count[( ( a[i] >> shift ) & MASK ) + 1];
+      if( count[( ( a[0] >> shift ) & MASK ) + 1] == n )
          continue; // one digit for all: the order stays
       for( size_t i = 1; i < count.size(); ++i )
          count[i] += count[i - 1];
-      for( uint64_t x : a )
-         tmp[count[( x >> shift ) & MASK]++] = x;
-      a.swap( tmp );
+      for( size_t i = 0; i < n; ++i )
+         tmp[count[( a[i] >> shift ) & MASK]++] = a[i];
+      std::swap( a, tmp );
    }
+   return a;
 }
 } // namespace
 
@@ -140,24 +133,25 @@ ModelKDTreeOfVertices::ModelKDTreeOfVertices( const std::vector< Vector >& verts
    const uint32_t n = static_cast< uint32_t >( uniqueIndicies.size() );
    if( n > 0 )
    {
+      // The sort's scratch lives in the second buffers, unused until the split.
       BuildLists lists( n );
+      Rec* base = lists.buf[1][1].data();
+      uint64_t* keys = reinterpret_cast< uint64_t* >( lists.buf[0][1].data() );
+      uint64_t* tmp = keys + n; // a Rec holds two keys
+      static_assert( sizeof( Rec ) == 2 * sizeof( uint64_t ) );
+      for( uint32_t i = 0; i < n; ++i )
       {
-         PageArray< Rec > base( n );
+         const Vector& v = verts[uniqueIndicies[i]];
+         base[i] = { { v.x, v.y, v.z }, uniqueIndicies[i] };
+      }
+      for( unsigned int axis = 0; axis < NUM_DIMENSIONS; ++axis )
+      {
          for( uint32_t i = 0; i < n; ++i )
-         {
-            const Vector& v = verts[uniqueIndicies[i]];
-            base[i] = { { v.x, v.y, v.z }, uniqueIndicies[i] };
-         }
-         PageArray< uint64_t > keys( n ), tmp( n );
-         for( unsigned int axis = 0; axis < NUM_DIMENSIONS; ++axis )
-         {
-            for( uint32_t i = 0; i < n; ++i )
-               keys[i] = ( uint64_t( orderable( base[i].c[axis] ) ) << 32 ) | i;
-            radixSortByKey( keys, tmp );
-            Rec* list = lists.buf[axis][0].data();
-            for( uint32_t r = 0; r < n; ++r )
-               list[r] = base[static_cast< uint32_t >( keys[r] )];
-         }
+            keys[i] = ( uint64_t( orderable( base[i].c[axis] ) ) << 32 ) | i;
+         const uint64_t* sorted = radixSortByKey( keys, tmp, n );
+         Rec* list = lists.buf[axis][0].data();
+         for( uint32_t r = 0; r < n; ++r )
+            list[r] = base[static_cast< uint32_t >( sorted[r] )];
       }
       nodes = static_cast< TreeNode* >( allocPages( size_t( n ) * sizeof( TreeNode ), nodeBytes ) );
       root = buildKDTree( lists, 0, n, 0, 0 );
