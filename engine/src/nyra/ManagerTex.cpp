@@ -212,7 +212,10 @@ void ManagerTex::shutdown()
       released.swap( s.tds_map );
    }
    released.clear(); // records no Tex holds delete their GL names here, on the main thread
+   s.default_tex.reset();
+   s.default_tex_white.reset();
    TexDataShared::deleteQueuedGLTextures();
+   once.store( true, std::memory_order_release );
 }
 
 void ManagerTex::startDecodeTask( std::function<func_send_to_GPU_on_main_thread()> task )
