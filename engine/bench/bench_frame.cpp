@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,8 +67,7 @@ public:
    static FrameModule* New( int n )
    {
       // The repository's media root, for the default texture.
-      const std::string mediaRoot =
-         ( std::filesystem::path( __FILE__ ).parent_path() / "../../prog/shared/mm/" ).lexically_normal().string();
+      const std::string mediaRoot = NYRA_BENCH_SHARED_MM_DIR;
       const std::vector< std::string > args = { "{createwindow=0}", "{minmillisecperframe=0}", "{showfps=0}",
                                                 "{NetServerListenPort=" + std::to_string( freePort() ) + "}",
                                                 "{sharedmultimediapath=" + mediaRoot + "}" };
@@ -180,32 +178,37 @@ void osgUpdateTraversal( benchmark::State& state )
 
 int main( int argc, char** argv )
 {
-   benchmark::RegisterBenchmark( "GLView_frame", engineFrame )->Arg( 0 )->MinTime( 0.3 );
+   const auto name = []( const char* what, int n ) { return std::string( what ) + "/" + std::to_string( n ); };
+   benchmark::RegisterBenchmark( name( "GLView_frame", 0 ).c_str(), engineFrame )->Arg( 0 )->MinTime( 0.3 );
    for( const int n : kCounts )
    {
-      benchmark::RegisterBenchmark( "GLView_frame", engineFrame )->Arg( n )->MinTime( 0.3 );
+      benchmark::RegisterBenchmark( name( "GLView_frame", n ).c_str(), engineFrame )->Arg( n )->MinTime( 0.3 );
 #ifdef NYRA_BENCH_HAVE_OSG
-      benchmark::RegisterBenchmark( "osg_UpdateVisitor", osgUpdateTraversal )->Arg( n )->MinTime( 0.3 );
+      benchmark::RegisterBenchmark( name( "osg_UpdateVisitor", n ).c_str(), osgUpdateTraversal )
+         ->Arg( n )
+         ->MinTime( 0.3 );
 #endif
    }
    benchmark::Initialize( &argc, argv );
    if( benchmark::ReportUnrecognizedArguments( argc, argv ) )
       return 1;
-   // The module's start-up and tear-down lines go to standard output too.
-   NyraBench::MsReporter reporter( NyraBench::MsReporter::Clock::Real, NyraBench::MsReporter::Key::BenchmarkName );
+   // Processor time of the calling thread: the figures hold on a busy machine
+   // too (the module's network thread sleeps throughout). The module's
+   // start-up and tear-down lines go to standard output as well.
+   NyraBench::MsReporter reporter( NyraBench::MsReporter::Clock::CPU, NyraBench::MsReporter::Key::FunctionName );
    benchmark::RunSpecifiedBenchmarks( &reporter );
    benchmark::Shutdown();
 
    std::printf( "\n%-10s %16s %16s %10s\n", "objects", "engine us/iter", "OSG us/iter", "ratio" );
-   const auto empty = reporter.ms.find( "GLView_frame/0" );
+   const auto empty = reporter.ms.find( name( "GLView_frame", 0 ) );
    if( empty != reporter.ms.end() )
       std::printf( "%-10d %16.3f %16s %10s\n", 0, empty->second * 1e3, "-", "-" );
    for( const int n : kCounts )
    {
-      const auto e = reporter.ms.find( "GLView_frame/" + std::to_string( n ) );
+      const auto e = reporter.ms.find( name( "GLView_frame", n ) );
       if( e == reporter.ms.end() )
          continue; // filtered out
-      const auto o = reporter.ms.find( "osg_UpdateVisitor/" + std::to_string( n ) );
+      const auto o = reporter.ms.find( name( "osg_UpdateVisitor", n ) );
       if( o == reporter.ms.end() )
          std::printf( "%-10d %16.3f %16s %10s\n", n, e->second * 1e3, "(no OSG)", "-" );
       else

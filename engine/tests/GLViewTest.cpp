@@ -17,6 +17,7 @@
 #include "ManagerDeviceInput.h"
 #include "ManagerGLView.h"
 #include "ManagerSDLTime.h"
+#include "ManagerTex.h"
 #include "ManagerWindowing.h"
 #include "NyraGLTestUtil.h"
 #include "NyraTestModule.h"
@@ -99,6 +100,7 @@ TEST_F( GLViewModule, WindowlessStartUpLoopAndTearDownRunEveryStepInOrder )
       t.getWorldContainer()->push_back( wo );
    } );
    EXPECT_EQ( ManagerGLView::getGLView(), m );
+   EXPECT_EQ( ManagerTex::getNumPendingAsyncTextures(), 0u ) << "nothing to decode for without a window";
    const int status = m->startWorldSimulationLoop();
    const unsigned int ticks = wo->ticks, updates = wo->updates, inits = wo->initCallbacks;
    delete m;

@@ -128,6 +128,22 @@ void renderFrame( Camera& cam, WorldContainer& world )
 }
 #endif
 
+// f( object ) for every top-level object of the list in index order. Large
+// worlds are bound by memory: the object a few places ahead is fetched while
+// the current one is worked on.
+template< typename F >
+void forEachTopLevelWO( WorldContainer& list, F&& f )
+{
+   constexpr size_t ahead = 8;
+   const size_t n = list.size();
+   for( size_t i = 0; i < n; ++i )
+   {
+      if( i + ahead < n )
+         __builtin_prefetch( list.at( i + ahead ) );
+      f( list.at( i ) );
+   }
+}
+
 // Month abbreviation, day padded to two, year: the compile date of this unit.
 const char* buildDate()
 {
@@ -294,8 +310,7 @@ void GLView::updateWorld()
 
    onUpdatePhysicsEngine();
 
-   for( size_t i = 0; i < worldLst->size(); ++i )
-      worldLst->at( i )->onUpdateWO();
+   forEachTopLevelWO( *worldLst, []( WO* wo ) { wo->onUpdateWO(); } );
 #ifdef NYRA_GLVIEW_HAS_WOGUIROOT
    if( WOGUIRoot* root = worldLst->getWOGUIRoot() )
       root->onUpdateWO();
@@ -320,8 +335,7 @@ void GLView::onUpdatePhysicsEngine()
    for( uint64_t s = 0; s < steps; ++s )
    {
       ManagerSDLTime::updateTime();
-      for( size_t i = 0; i < worldLst->size(); ++i )
-         worldLst->at( i )->onPhysicsEngineTick();
+      forEachTopLevelWO( *worldLst, []( WO* wo ) { wo->onPhysicsEngineTick(); } );
    }
 }
 

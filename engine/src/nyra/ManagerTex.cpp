@@ -130,6 +130,8 @@ Tex init_DefaultTex()
 {
    static const std::string default_tex_path =
       ManagerEnvironmentConfiguration::getSMM() + "/images/DefaultTexture512.bmp";
+   if( !glContextIsCurrent() ) // without a window there is nothing to decode for
+      return Tex( std::make_shared<TexDataShared>( default_tex_path ) );
    std::optional<Tex> tex = ManagerTex::loadTexAsync( default_tex_path, 0, 0, true, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE );
    if( tex )
       return *tex;
