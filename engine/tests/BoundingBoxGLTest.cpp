@@ -194,6 +194,7 @@ TEST( BoundingBoxGL, CameraFormComposesProjectionViewAndModel )
    // Model halves the unit cube, then the view moves it right by 0.25: its vertical
    // (green) edges land at x = -0.25 and 0.75, its red ones at y = -0.5 and 0.5.
    FixedCamera cam;
+   cam.setCameraProjectionMatrix( Mat4().getPtr() ); // a new camera has its perspective
    cam.setCameraViewMatrix( Mat4::translateIdentityMat( Vector( 0.25f, 0, 0 ) ).getPtr() );
    InspectableBox box = cube( 1.0f );
    const int w = 320, h = 240;

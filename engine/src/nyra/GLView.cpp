@@ -1,7 +1,6 @@
 #include "GLView.h"
 
-// Index: stand-ins for the camera and the frame while their units are
-// missing; construction and init; main loop, updateWorld and the physics
+// Index: the frame without a renderer; construction and init; main loop, updateWorld and the physics
 // step; shutdown and reset; tear-down; event dispatch; accessors.
 
 #include <SDL.h>
@@ -14,6 +13,7 @@
 
 #include "Axes.h"
 #include "Camera.h"
+#include "CameraStandardEZNav.h"
 #include "IndexedGeometryAxes.h"
 #include "ManagerController.h"
 #include "ManagerDeviceInput.h"
@@ -27,15 +27,13 @@
 #include "ManagerWindowing.h"
 #include "NetMessengerServer.h"
 #include "NyraGLTypes.h"
+#include "NyraKeyboardState.h"
 #include "NyraUtil_matrix.h"
 #include "NyraUtil_string.h"
 #include "UI.h"
 #include "WO.h"
 #include "WorldContainer.h"
 
-#if __has_include( "CameraStandardEZNav.h" )
-#include "CameraStandardEZNav.h"
-#endif
 #if __has_include( "NyraGLRenderer.h" )
 #include "NyraGLRenderer.h"
 #define NYRA_GLVIEW_HAS_RENDERER 1
@@ -47,55 +45,6 @@
 
 namespace Nyra
 {
-
-// ---- Stand-ins ---------------------------------------------------------------------------
-
-#if !__has_include( "CameraStandardEZNav.h" )
-namespace
-{
-// A free camera: a position and a look direction with Z up; update()
-// rebuilds its perspective projection, view matrix and frustum.
-class CameraStandardEZNav : public Camera
-{
-public:
-   CameraStandardEZNav( GLView* view, HandlerMouseState* mouse ) : Camera( view, mouse )
-   {
-      setPosition( Vector( 15, 15, 10 ) );
-      setCameraLookAtPoint( Vector( 0, 0, 0 ) );
-   }
-
-   void setCameraLookAtPoint( const Vector& point )
-   {
-      const Vector look = ( point - getPosition() ).normalizeMe();
-      if( look.magnitude() < 1e-5f )
-         return;
-      Vector up( 0, 0, 1 );
-      if( std::abs( look.dotProduct( up ) ) > 0.999f )
-         up = Vector( 0, 1, 0 );
-      const Vector left = up.crossProduct( look ).normalizeMe();
-      const Vector normal = look.crossProduct( left ).normalizeMe();
-      Mat4 dcm;
-      dcm.setX( look );
-      dcm.setY( left );
-      dcm.setZ( normal );
-      setDisplayMatrix( dcm );
-   }
-
-   void update() override
-   {
-      const int w = ManagerWindowing::getWindowWidth();
-      const int h = ManagerWindowing::getWindowHeight();
-      if( w > 0 && h > 0 )
-         aspectRatioWidthToHeight = static_cast< float >( w ) / static_cast< float >( h );
-      updateFrustumNormals();
-      nyraGluPerspectiveNoGLStateModification( verticalFOVDeg, aspectRatioWidthToHeight, nearClippingPlane,
-                                               farClippingPlane, perspectiveProjMat.getPtr() );
-      const Vector eye = getPosition();
-      nyraComputeViewMatrix( eye, eye + getLookDirection(), getNormalDirection(), viewMat.getPtr() );
-   }
-};
-} // namespace
-#endif
 
 namespace
 {
@@ -110,6 +59,8 @@ void renderFrame( Camera& cam, WorldContainer& world )
    glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT );
    cam.update();
    cam.updateFrustumNormals();
+   cam.updateProjectionMatrix();
+   cam.updateViewMatrix();
    if( ManagerOpenGLState::isGLContextProfileCompatibility() )
    {
       glMatrixMode( GL_PROJECTION );
@@ -502,20 +453,35 @@ void GLView::onResizeWindow( GLsizei width, GLsizei height )
 {
    ManagerWindowing::resizeWindow( width, height );
    fmt::print( "Resized window to {:d} x {:d}\n", width, height );
+   if( cam && height > 0 )
+      cam->setCameraAspectRatioWidthToHeight( static_cast< float >( width ) / static_cast< float >( height ) );
    fmt::print( "Resize viewport\n" );
+   if( cam && width > 0 && height > 0 )
+      cam->getCameraViewport().setSize( static_cast< unsigned int >( width ), static_cast< unsigned int >( height ) );
    fmt::print( "Resize GUIRoot\n" );
+#ifdef NYRA_GLVIEW_HAS_RENDERER
+   if( glRenderer )
+      glRenderer->onResizeWindow( width, height );
+#endif
+#ifdef NYRA_GLVIEW_HAS_WOGUIROOT
+   if( worldLst && worldLst->getWOGUIRoot() )
+      worldLst->getWOGUIRoot()->onResizeWindow( width, height );
+#endif
    fmt::print( "Exiting onResize\n" );
 }
 
 void GLView::resetMouseState()
 {
    fmt::print( "Resetting Mouse State\n" );
-   mouseHandler.reset();
+   HandlerMouseState* handler = cam ? cam->getMouseHandler() : &mouseHandler;
+   ( handler ? handler : &mouseHandler )->reset();
 }
 
 void GLView::onMouseDown( const SDL_MouseButtonEvent& e )
 {
    mouseHandler.onMouseDown( e );
+   if( cam )
+      cam->onMouseDown( e );
    if( actor )
       actor->onMouseDown( e );
 }
@@ -523,6 +489,8 @@ void GLView::onMouseDown( const SDL_MouseButtonEvent& e )
 void GLView::onMouseUp( const SDL_MouseButtonEvent& e )
 {
    mouseHandler.onMouseUp( e );
+   if( cam )
+      cam->onMouseUp( e );
    if( actor )
       actor->onMouseUp( e );
 }
@@ -530,6 +498,8 @@ void GLView::onMouseUp( const SDL_MouseButtonEvent& e )
 void GLView::onMouseWheelScroll( const SDL_MouseWheelEvent& e )
 {
    mouseHandler.onMouseWheelScroll( e );
+   if( cam )
+      cam->onMouseWheelScroll( e );
    if( actor )
       actor->onMouseWheelScroll( e );
 }
@@ -537,12 +507,40 @@ void GLView::onMouseWheelScroll( const SDL_MouseWheelEvent& e )
 void GLView::onMouseMove( const SDL_MouseMotionEvent& e )
 {
    mouseHandler.onMouseMove( e );
+   if( cam )
+      cam->onMouseMove( e );
    if( actor )
       actor->onMouseMove( e );
 }
 
 void GLView::onKeyDown( const SDL_KeyboardEvent& key )
 {
+   switch( key.keysym.sym )
+   {
+      case SDLK_F1:
+         if( cam )
+         {
+            fmt::print( "Cam Pos: {:s} Look At Dir: {:s}\n", cam->getPosition().toString( 6 ),
+                        cam->getLookDirection().toString( 6 ) );
+            if( isScancodeHeld( SDL_SCANCODE_LSHIFT ) )
+               fmt::print( "{:s}\n", cam->toString() );
+         }
+         break;
+      case SDLK_F2:
+         fmt::print( "Toggled Bounding Boxes for all Models...\n" );
+         if( worldLst )
+            worldLst->toggleBBox();
+         break;
+      case SDLK_F3:
+         fmt::print( "Toggled Bounding Boxes for all ModelMeshes...\n" );
+         if( worldLst )
+            worldLst->toggleModelMeshBBox();
+         break;
+      case SDLK_F6: ManagerOpenGLState::lightingModeEnabled = !ManagerOpenGLState::lightingModeEnabled; break;
+      case SDLK_F7: fmt::print( "{:s}\n", ManagerTex::toString() ); break;
+      case SDLK_F12: fmt::print( "Pressed F12...\n" ); break;
+      default: break;
+   }
    if( actor )
       actor->onKeyDown( key );
 }
@@ -599,12 +597,22 @@ void GLView::setActorChaseType( CAM_CHASE_TYPE chaseType )
    if( cam == nullptr )
       return;
    const Vector look = cam->getLookDirection();
+   const Vector normal = cam->getNormalDirection();
    const Vector position = cam->getPosition();
+   HandlerMouseState* handler = cam->getMouseHandler();
+   cam->detachCameraFromWO();
    delete cam;
-   auto* next = new CameraStandardEZNav( this, &mouseHandler );
-   next->setPosition( position );
-   next->setCameraLookAtPoint( position + look );
-   cam = next;
+   cam = nullptr;
+
+   // The standard camera stands in for every kind whose camera is not built.
+   if( getActorChaseType() != STANDARDEZNAV )
+      fmt::print( "Camera Is In Standard Look.\n" );
+   cam = new CameraStandardEZNav( this, handler );
+   cam->setPosition( position );
+   cam->setCameraNormalDirection( normal );
+   cam->setCameraLookDirection( look );
+   cam->startCameraBehavior();
+   cam->setLabel( "Camera" );
 }
 
 void GLView::setActor( WO* newActor )

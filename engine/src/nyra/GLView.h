@@ -36,28 +36,7 @@
 #include "SelectionQueryResult.h"
 #include "Vector.h"
 
-#if __has_include( "HandlerMouseState.h" )
 #include "HandlerMouseState.h"
-#else
-namespace Nyra
-{
-// Mouse button and drag state fed by the application object's mouse hooks.
-class HandlerMouseState
-{
-public:
-   virtual ~HandlerMouseState() = default;
-   virtual void onMouseDown( const SDL_MouseButtonEvent& ) { dragged = false; }
-   virtual void onMouseUp( const SDL_MouseButtonEvent& ) { dragged = false; }
-   virtual void onMouseWheelScroll( const SDL_MouseWheelEvent& ) {}
-   virtual void onMouseMove( const SDL_MouseMotionEvent& e ) { dragged = dragged || e.state != 0; }
-   virtual void reset() { dragged = false; }
-   bool isMouseDragging() const { return dragged; }
-
-protected:
-   bool dragged = false;
-};
-} // namespace Nyra
-#endif
 
 namespace Nyra
 {
