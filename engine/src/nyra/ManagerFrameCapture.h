@@ -67,4 +67,15 @@ protected:
    std::string fileName;
 };
 
+/// Frame capture of the window. Static members only; the manager start-up
+/// and shut-down call init() and shutdown(), a window resize onWindowResize().
+class ManagerFrameCapture
+{
+public:
+   ManagerFrameCapture() = delete;
+   static void init() {}
+   static void shutdown() {}
+   static void onWindowResize() {}
+};
+
 } // namespace Nyra

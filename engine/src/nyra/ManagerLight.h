@@ -13,6 +13,11 @@ class ManagerLight
 public:
    ManagerLight() = delete;
 
+   /// Start-up: nothing is registered yet; a reset starts again here.
+   static void init() {}
+   /// Tear-down: forgets every registered light.
+   static void shutdown() { lights.clear(); }
+
    /// The registered lights in registration order.
    static std::vector< WOLight* >& getLights() { return lights; }
    /// Their number (0 when none).

@@ -16,7 +16,8 @@ class ManagerWindowing
 public:
    ManagerWindowing() = delete;
 
-   /// Runs its body once per process; later calls (also after shutdown) return at once.
+   /// Runs its body once; later calls return at once until shutdown(), after
+   /// which the next init() starts SDL, the window and the context again.
    static void init();
    /// Deletes the context, destroys the window and quits SDL.
    static void shutdown();

@@ -12,6 +12,7 @@
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerSerializableNetMsgMap.h"
 #include "NetMessengerServerListener.h"
+#include "NetMessengerServerSession.h"
 #include "NetMsg.h"
 #include "NyraUtil_string.h"
 #include "NyraUtilities.h"
@@ -48,6 +49,11 @@ std::unique_ptr< NetMessengerServer > NetMessengerServer::New()
    std::unique_ptr< NetMessengerServer > server( new NetMessengerServer() );
    server->onCreate();
    return server;
+}
+
+std::shared_ptr< NetMessengerServerSession > NetMessengerServer::createNew_TCP_Session()
+{
+   return NetMessengerServerSession::createNew_TCP_Session();
 }
 
 uint16_t NetMessengerServer::configuredListenPort()

@@ -1,6 +1,8 @@
 #include "NetMessengerServerSession.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 
@@ -9,7 +11,11 @@
 #include <boost/asio/write.hpp>
 #include <fmt/core.h>
 
+#include "GLView.h"
+#include "ManagerGLView.h"
 #include "ManagerSerializableNetMsgMap.h"
+#include "NetMessengerServer.h"
+#include "NetMessengerServerListener.h"
 #include "NetMessengerStreamBuffer.h"
 #include "NetMsg.h"
 #include "NyraUtil_net.h"
@@ -68,6 +74,23 @@ NetMessengerServerSession::NetMessengerServerSession( const std::string& host, c
 {
    if( !connectSessionToHost( host, port ) )
       fmt::print( "FAILED to connect to host: {:s}:{:s}\n", host, port );
+}
+
+std::shared_ptr< NetMessengerServerSession > NetMessengerServerSession::createNew_TCP_Session()
+{
+   const std::shared_ptr< NetMessengerServer > server = ManagerGLView::getGLView()->getNetMessengerServer();
+   if( !server || server->getIOContext() == nullptr )
+      return {};
+   NetMessengerMessageQueue* queue = server->getServerListener()->getRecvMsgQueue();
+   if( queue == nullptr )
+   {
+      fmt::print( "ERROR: {:s}: NetMessnerServer::getRecvMsgQueue is nullptr?!?!\n   This invariant should never be "
+                  "false...Crashing here...\n",
+                  NYRA_FILE_LINE_STR );
+      std::fflush( nullptr );
+      std::abort();
+   }
+   return std::make_shared< NetMessengerServerSession >( *server->getIOContext(), queue );
 }
 
 NetMessengerServerSession::~NetMessengerServerSession()

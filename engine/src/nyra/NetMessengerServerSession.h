@@ -57,6 +57,9 @@ public:
    // Client session connected at once ("FAILED to connect to host" when it is not).
    NetMessengerServerSession( const std::string& host, const std::string& port, boost::asio::io_context& ioContext,
                               NetMessengerMessageQueue* recvQueue );
+   // Unconnected client session on the application object's server; empty
+   // when there is no server (or it did not start).
+   static std::shared_ptr< NetMessengerServerSession > createNew_TCP_Session();
    ~NetMessengerServerSession();
    NetMessengerServerSession( const NetMessengerServerSession& ) = delete;
    NetMessengerServerSession& operator=( const NetMessengerServerSession& ) = delete;
