@@ -650,15 +650,15 @@ void Camera::onMouseMove( const SDL_MouseMotionEvent& )
    {
       // One step per started 5 pixels: up flies forward, down backward.
       int dy = mouseHandler->getMouseMotionDeltaY();
-      while( dy < 0 )
+      if( dy < 0 )
       {
-         moveInLookDirection();
-         dy += 5;
+         for( ; dy < 0; dy += 5 )
+            moveInLookDirection();
       }
-      while( dy > 0 )
+      else
       {
-         moveOppositeLookDirection();
-         dy -= 5;
+         for( ; dy > 0; dy -= 5 )
+            moveOppositeLookDirection();
       }
    }
 }
