@@ -12,6 +12,7 @@ namespace Nyra
 {
 
 class Camera;
+class NyraGLRendererBase;
 class WO;
 class WorldContainer;
 
@@ -33,6 +34,8 @@ public:
    WorldContainer* getWorldContainer() { return worldLst; }
    WorldContainer* getActorLst() { return actorLst; }
    WorldContainer* getNetLst() { return netLst; }
+   /// The renderer that draws each frame (null until the start-up makes it).
+   NyraGLRendererBase* getGLRenderer() { return glRenderer; }
 
    /// Runs the pick pass with the camera at window pixel (x, y), y from the
    /// top, and stores what it picked (the application object fills this in).
@@ -53,6 +56,7 @@ protected:
    WorldContainer* netLst = nullptr;   ///< owned; its objects are not
    SelectionQueryResult selectionQuery; ///< result of the last mouse pick
    bool openGLSelectionEnabled = false;
+   NyraGLRendererBase* glRenderer = nullptr; ///< the frame's renderer
 };
 
 } // namespace Nyra
