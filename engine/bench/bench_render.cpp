@@ -37,6 +37,7 @@
 
 #include "Axes.h"
 #include "Camera.h"
+#include "GLView.h"
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerModelMultiplicity.h"
 #include "ManagerOpenGLState.h"
@@ -134,6 +135,13 @@ public:
    }
    int n;
    int frame = 0;
+};
+
+// The application object that model loading reaches; the bench owns its world itself.
+class BenchGLView : public GLView
+{
+public:
+   void loadMap() override {}
 };
 
 // Silences standard output (the engine's notices) for the life of the object.
@@ -351,6 +359,7 @@ std::map< std::string, double > runChild( const std::string& self, const std::st
 int runPart( const std::string& part, int argc, char** argv, int resultFd )
 {
    const bool core = part == "core";
+   static BenchGLView view; // registers itself as the application object
    if( !openEngineWindow( core ) )
    {
       std::cerr << "no window for " << part << "\n";
