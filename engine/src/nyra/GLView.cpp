@@ -34,50 +34,14 @@
 #include "WO.h"
 #include "WorldContainer.h"
 
-#if __has_include( "NyraGLRenderer.h" )
 #include "NyraGLRenderer.h"
-#define NYRA_GLVIEW_HAS_RENDERER 1
-#endif
-#if __has_include( "WOGUIRoot.h" )
 #include "WOGUIRoot.h"
-#define NYRA_GLVIEW_HAS_WOGUIROOT 1
-#endif
 
 namespace Nyra
 {
 
 namespace
 {
-
-#ifndef NYRA_GLVIEW_HAS_RENDERER
-// One frame without the renderer: clear, the camera's matrices on the
-// compatibility stacks, the sorted world, the camera, the widgets, swap.
-void renderFrame( Camera& cam, WorldContainer& world )
-{
-   glViewport( 0, 0, ManagerWindowing::getWindowWidth(), ManagerWindowing::getWindowHeight() );
-   glClearColor( 0, 0, 0, 1 );
-   glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT );
-   cam.update();
-   cam.updateFrustumNormals();
-   cam.updateProjectionMatrix();
-   cam.updateViewMatrix();
-   if( ManagerOpenGLState::isGLContextProfileCompatibility() )
-   {
-      glMatrixMode( GL_PROJECTION );
-      glLoadMatrixf( cam.getCameraProjectionMatrix().getPtr() );
-      glMatrixMode( GL_MODELVIEW );
-      glLoadMatrixf( cam.getCameraViewMatrix().getPtr() );
-   }
-   world.update( cam );
-   if( Axes::isVisible )
-      Axes::showAxes( cam );
-   world.renderWorld( cam );
-   cam.render( cam );
-   world.renderGUI( cam );
-   glFlush();
-   SDL_GL_SwapWindow( ManagerWindowing::getCurrentWindow() );
-}
-#endif
 
 // f( object ) for every top-level object of the list in index order. Large
 // worlds are bound by memory: the object a few places ahead is fetched while
@@ -141,9 +105,7 @@ void GLView::init( float /*gravityScalar*/, Vector /*gravityNormalizedVector*/, 
    initUserControls();
    initCamera( 15, 15, 10, 0, 0 );
 
-#ifdef NYRA_GLVIEW_HAS_RENDERER
    glRenderer = NyraGLRenderer::New();
-#endif
    if( ManagerWindowing::windowExists() )
       printOpenGLErrors( 101010, nullptr, NYRA_FILE_LINE_STR );
 
@@ -218,12 +180,8 @@ int GLView::startWorldSimulationLoop()
       updateWorld();
       if( ManagerWindowing::windowExists() && cam != nullptr )
       {
-#ifdef NYRA_GLVIEW_HAS_RENDERER
          if( glRenderer )
             glRenderer->render( *cam, *worldLst );
-#else
-         renderFrame( *cam, *worldLst );
-#endif
       }
       ++frames;
       ++ManagerSDLTime::numMainLoops;
@@ -262,10 +220,8 @@ void GLView::updateWorld()
    onUpdatePhysicsEngine();
 
    forEachTopLevelWO( *worldLst, []( WO* wo ) { wo->onUpdateWO(); } );
-#ifdef NYRA_GLVIEW_HAS_WOGUIROOT
    if( WOGUIRoot* root = worldLst->getWOGUIRoot() )
       root->onUpdateWO();
-#endif
 
    if( netMessengerServer )
       netMessengerServer->onUpdate();
@@ -313,9 +269,7 @@ GLView::~GLView()
 
    delete Axes::axes;
    Axes::axes = nullptr;
-#ifdef NYRA_GLVIEW_HAS_RENDERER
    delete glRenderer;
-#endif
    glRenderer = nullptr;
    delete ui;
    ui = nullptr;
@@ -459,14 +413,10 @@ void GLView::onResizeWindow( GLsizei width, GLsizei height )
    if( cam && width > 0 && height > 0 )
       cam->getCameraViewport().setSize( static_cast< unsigned int >( width ), static_cast< unsigned int >( height ) );
    fmt::print( "Resize GUIRoot\n" );
-#ifdef NYRA_GLVIEW_HAS_RENDERER
    if( glRenderer )
       glRenderer->onResizeWindow( width, height );
-#endif
-#ifdef NYRA_GLVIEW_HAS_WOGUIROOT
    if( worldLst && worldLst->getWOGUIRoot() )
       worldLst->getWOGUIRoot()->onResizeWindow( width, height );
-#endif
    fmt::print( "Exiting onResize\n" );
 }
 

@@ -6,6 +6,7 @@
 namespace Nyra
 {
 
+class Camera;
 class WOLight;
 
 class ManagerLight
@@ -22,6 +23,10 @@ public:
    static std::vector< WOLight* >& getLights() { return lights; }
    /// Their number (0 when none).
    static unsigned int getNumLightsTotal() { return static_cast< unsigned int >( lights.size() ); }
+   /// Fills the light block for the camera; nothing to fill until lights exist.
+   static void synchronizeLights( const Camera& ) {}
+   /// Re-issues the light positions to the fixed-function path; nothing to issue until lights exist.
+   static void syncLightPositionsFromWOToOpenGL() {}
 
 private:
    inline static std::vector< WOLight* > lights;

@@ -10,6 +10,7 @@
 #include "ManagerFrameCapture.h"
 #include "ManagerOpenGLState.h"
 #include "ManagerShader.h"
+#include "NyraFrameBufferObject.h"
 #include "Mat4.h"
 #include "NyraGLTypes.h"
 #include "NyraUtil_matrix.h"
@@ -381,11 +382,17 @@ int ManagerWindowing::getMaxWindowHeight()
 
 int ManagerWindowing::getScreenWidth()
 {
+   unsigned int w = 0, h = 0;
+   if( NyraFrameBufferObject::hasTargetCurrentlyBound( w, h ) )
+      return static_cast< int >( w );
    return windowWd;
 }
 
 int ManagerWindowing::getScreenHeight()
 {
+   unsigned int w = 0, h = 0;
+   if( NyraFrameBufferObject::hasTargetCurrentlyBound( w, h ) )
+      return static_cast< int >( h );
    return windowHt;
 }
 

@@ -30,7 +30,7 @@ public:
    static int getWindowHeight();
    static int getMaxWindowWidth();
    static int getMaxWindowHeight();
-   /// Size of the current render target; the window's size.
+   /// Size of the current render target: the bound frame buffer object's, else the window's.
    static int getScreenWidth();
    static int getScreenHeight();
 
