@@ -149,7 +149,7 @@ struct EngineLink
    }
    uint16_t port = 0;
    std::unique_ptr< NetMessengerServer > server;
-   boost::asio::io_context clientIo;
+   boost::asio::io_context clientIo{ 1 };
    std::optional< boost::asio::executor_work_guard< boost::asio::io_context::executor_type > > work;
    NetMessengerMessageQueue clientQueue;
    std::shared_ptr< NetMessengerServerSession > session;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <queue>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/thread/thread.hpp>
@@ -69,7 +70,7 @@ void NetMessengerServer::onCreate()
    const uint16_t port = configuredListenPort();
    try
    {
-      ioContext = std::make_unique< boost::asio::io_context >();
+      ioContext = std::make_unique< boost::asio::io_context >( 1 ); // one thread runs it
       serv = std::make_unique< NetMessengerServerListener >( *ioContext, port );
       ioContextThread = std::make_unique< boost::thread >( [io = ioContext.get()]() { io->run(); } );
       fmt::print( "NetMessengerServer - Asynchronous NetMessenger Server Running...\n" );
@@ -120,15 +121,20 @@ void NetMessengerServer::onUpdate()
 void NetMessengerServer::onUpdateRecvData()
 {
    auto& queue = serv->getNewlyArrivedMsgs();
-   std::vector< NetMsg* > batch;
-   batch.reserve( 50 );
    queue.lock();
-   while( !queue.getQueue().empty() )
-   {
-      batch.push_back( queue.getQueue().front() );
-      queue.getQueue().pop();
-   }
+   const bool none = queue.getQueue().empty();
    queue.unlock();
+   if( none )
+      return;
+   // The whole queue changes hands under the lock; the pointers move after.
+   std::queue< NetMsg* > arrived;
+   queue.lock();
+   std::swap( arrived, queue.getQueue() );
+   queue.unlock();
+   std::vector< NetMsg* > batch;
+   batch.reserve( std::max< size_t >( 50, arrived.size() ) );
+   for( ; !arrived.empty(); arrived.pop() )
+      batch.push_back( arrived.front() );
    invokeNetMsgCallbacks( batch );
 }
 
