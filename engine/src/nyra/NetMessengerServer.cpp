@@ -70,7 +70,7 @@ void NetMessengerServer::onCreate()
    const uint16_t port = configuredListenPort();
    try
    {
-      ioContext = std::make_unique< boost::asio::io_context >( 1 ); // one thread runs it
+      ioContext = std::make_unique< boost::asio::io_context >();
       serv = std::make_unique< NetMessengerServerListener >( *ioContext, port );
       ioContextThread = std::make_unique< boost::thread >( [io = ioContext.get()]() { io->run(); } );
       fmt::print( "NetMessengerServer - Asynchronous NetMessenger Server Running...\n" );

@@ -140,7 +140,6 @@ bool NetMessengerServerSession::connectSessionToHost( std::string hostIn, std::s
    {
       fmt::print( "Failed to TCP connect to {:s}:{:s}. {:s}\nHost resolved to {:s}\n", host, port, ec.message(),
                   endpointText( endpoint ) );
-      closeSocket( false );
       boost::system::error_code closeError;
       sock.close( closeError );
       if( closeError )
@@ -420,8 +419,12 @@ bool NetMessengerServerSession::appendFrame( const NetMsg& msg )
 
 void NetMessengerServerSession::startAsyncWrite()
 {
+   // Until all is written, each send as large as the socket takes (not Asio's 64 KiB steps).
+   const auto untilError = []( const boost::system::error_code& error, size_t ) {
+      return error ? size_t{ 0 } : std::numeric_limits< size_t >::max();
+   };
    boost::asio::async_write(
-      sock, boost::asio::buffer( writeBuf.get() + writeDone, writeLen - writeDone ),
+      sock, boost::asio::buffer( writeBuf.get() + writeDone, writeLen - writeDone ), untilError,
       boost::asio::bind_executor( writeStrand, [self = shared_from_this()]( const boost::system::error_code& error,
                                                                             size_t bytes ) {
          self->onSentMsg( error, bytes );
