@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <queue>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/thread/thread.hpp>
@@ -126,15 +127,20 @@ void NetMessengerServer::onUpdate()
 void NetMessengerServer::onUpdateRecvData()
 {
    auto& queue = serv->getNewlyArrivedMsgs();
-   std::vector< NetMsg* > batch;
-   batch.reserve( 50 );
    queue.lock();
-   while( !queue.getQueue().empty() )
-   {
-      batch.push_back( queue.getQueue().front() );
-      queue.getQueue().pop();
-   }
+   const bool none = queue.getQueue().empty();
    queue.unlock();
+   if( none )
+      return;
+   // The whole queue changes hands under the lock; the pointers move after.
+   std::queue< NetMsg* > arrived;
+   queue.lock();
+   std::swap( arrived, queue.getQueue() );
+   queue.unlock();
+   std::vector< NetMsg* > batch;
+   batch.reserve( std::max< size_t >( 50, arrived.size() ) );
+   for( ; !arrived.empty(); arrived.pop() )
+      batch.push_back( arrived.front() );
    invokeNetMsgCallbacks( batch );
 }
 
