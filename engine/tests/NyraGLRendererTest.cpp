@@ -477,6 +477,8 @@ TEST_P( RendererOnContext, BoxesStayInTheirOutlinesAndPicksNameObjectMeshAndFace
    EXPECT_EQ( wrong, 0 ) << "pixels on the wrong side of an outline";
 
    // The selection pass: exactly the id colours inside, the clear colour outside.
+   // It clears with the current clear colour, which the widget pass set to black.
+   glClearColor( 0.25f, 0.5f, 0.75f, 1.0f );
    std::vector< std::string > unused;
    quietly( [&] { renderer->renderSelectionSingular( cam, world ); } );
    const std::vector< RGB > ids = readBack( W, H );
@@ -672,7 +674,8 @@ TEST( NyraGLRendererGL, ShadowMappingNeedsGL32 )
 
 TEST_P( RendererOnContext, PickReadsRowHeightMinusOneMinusYAndChildrenAfterParents )
 {
-   NYRA_REQUIRE_GL_WINDOW( GetParam() );
+   NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { NyraTest::sharedMediaArg() } );
+   NyraTest::ShaderCacheScope shaderCache; // the widget root's shader
    const int W = ManagerWindowing::getWindowWidth(), H = ManagerWindowing::getWindowHeight();
    std::unique_ptr< NyraGLRenderer > renderer( quietly( [] { return NyraGLRenderer::New(); } ) );
    CountingCamera cam;
@@ -815,7 +818,9 @@ TEST( NyraGLRendererGL, SplitStereoShowsEachEyeInItsHalfAndKeepsTheTargetTexture
 
 TEST( NyraGLRendererGL, SplitModeWithoutStereoStillMakesTheTargetsButDrawsMono )
 {
-   NYRA_REQUIRE_GL_WINDOW( GLContextKind::Compatibility21, false, { "{usestereo=0}", "{stereomode=splitvertical}" } );
+   NYRA_REQUIRE_GL_WINDOW( GLContextKind::Compatibility21, false,
+                           { "{usestereo=0}", "{stereomode=splitvertical}", NyraTest::sharedMediaArg() } );
+   NyraTest::ShaderCacheScope shaderCache; // the widget root's shader
    CountingCamera cam;
    WorldList world( true );
    std::unique_ptr< LitRenderer > renderer( quietly( [] { return LitRenderer::New(); } ) );
