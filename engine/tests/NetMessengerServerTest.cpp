@@ -37,6 +37,7 @@
 #include "NetMessengerStreamBuffer.h"
 #include "NetMsg.h"
 #include "NetMsg_callback_decl.h"
+#include "NyraNetTestUtil.h"
 
 using namespace Nyra;
 
@@ -181,7 +182,7 @@ public:
    };
 };
 
-using Bytes = std::vector< char >;
+using NyraTest::Bytes;
 
 Bytes echoFrame( uint32_t value )
 {
@@ -204,42 +205,8 @@ Bytes header( uint32_t id, uint32_t len )
    return Bytes( os.getBuffer(), os.getBuffer() + 8 );
 }
 
-// A port free for TCP and UDP at the time of asking.
-uint16_t freePort()
-{
-   for( ;; )
-   {
-      const int t = ::socket( AF_INET, SOCK_STREAM, 0 );
-      sockaddr_in a{};
-      a.sin_family = AF_INET;
-      a.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
-      socklen_t n = sizeof( a );
-      ::bind( t, reinterpret_cast< sockaddr* >( &a ), sizeof( a ) );
-      ::getsockname( t, reinterpret_cast< sockaddr* >( &a ), &n );
-      ::close( t );
-      const int u = ::socket( AF_INET, SOCK_DGRAM, 0 );
-      a.sin_addr.s_addr = htonl( INADDR_ANY );
-      const bool udpFree = ::bind( u, reinterpret_cast< sockaddr* >( &a ), sizeof( a ) ) == 0;
-      ::close( u );
-      if( udpFree )
-         return ntohs( a.sin_port );
-   }
-}
-
-// A running server on a free port (retried should another process take it meanwhile).
-std::unique_ptr< NetMessengerServer > startServer( uint16_t& port )
-{
-   for( int attempt = 0; attempt < 20; ++attempt )
-   {
-      port = freePort();
-      ManagerEnvironmentConfiguration::setVariable( "NetServerListenPort", std::to_string( port ) );
-      auto server = NetMessengerServer::New();
-      if( server->isRunning() && server->getServerListener()->getUDPListenerPort() == port )
-         return server;
-   }
-   ADD_FAILURE() << "no port for the server";
-   return nullptr;
-}
+using NyraTest::freePort;
+using NyraTest::startServer;
 
 // Polls the server (and more) until done() holds; false after 60 s.
 bool pollUntil( NetMessengerServer& server, const std::function< bool() >& done,
