@@ -13,6 +13,7 @@
 #include "GLView.h"
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerWindowing.h"
+#include "SceneTestUtil.h"
 #include "SelectionQueryResult.h"
 #include "WorldList.h"
 
@@ -70,28 +71,11 @@ public:
 
 // The application object of the picking tests: its pick pass records the
 // pixel and the camera, and stores the result the test set with willPick().
-class PickingGLView : public Nyra::GLView
+class PickingGLView : public NyraTest::TestGLView
 {
 public:
    PickingGLView() = default;
    ~PickingGLView() override { unloadMap(); }
-   void loadMap() override
-   {
-      unloadMap();
-      worldLst = new Nyra::WorldList( true );
-      actorLst = new Nyra::WorldList( true );
-      netLst = new Nyra::WorldList( true );
-   }
-   void unloadMap()
-   {
-      if( worldLst )
-         for( size_t i = 0; i < worldLst->size(); ++i )
-            delete worldLst->at( i );
-      delete worldLst;
-      delete actorLst;
-      delete netLst;
-      worldLst = actorLst = netLst = nullptr;
-   }
    /// The next pick finds `wo` (null: nothing) at `coord`.
    void willPick( Nyra::WO* wo, std::optional< Nyra::Vector > coord = Nyra::Vector() )
    {
