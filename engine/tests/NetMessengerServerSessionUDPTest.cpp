@@ -205,8 +205,14 @@ TEST_F( UdpSession, ReceiveErrorIsStoredAndReturnedOnce )
    StdoutToFile out;
    session->start();
    boost::system::error_code e;
+   // A datagram every 50 polls: sends queued behind each other would each take the
+   // socket's pending refusal before the armed receive sees it.
+   int polls = 0;
    ASSERT_TRUE( pollUntil( [&] { return static_cast< bool >( e = session->getLastRecvError() ); },
-                           [&] { session->enqueueMsgToSend( std::make_shared< NetMsgUdpTest >( 1 ) ); } ) );
+                           [&] {
+                              if( polls++ % 50 == 0 )
+                                 session->enqueueMsgToSend( std::make_shared< NetMsgUdpTest >( 1 ) );
+                           } ) );
    EXPECT_EQ( e, boost::asio::error::connection_refused );
    EXPECT_FALSE( session->getLastRecvError() );
    EXPECT_TRUE( out.contains( "ERROR: NetMessengerServerSessionUDP::onRecvHeader(...):\n   system: " +
