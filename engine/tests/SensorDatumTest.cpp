@@ -64,6 +64,11 @@ TEST( SensorDatum, UTCTimeText )
       { "2023.Apr.18_15.01.14.2104535.UTC", sampleTime() }, // fewer digits of the fraction
       { "not-a-time", utc( {} ) },                          // the epoch
       { "2023-04-18T15:01:14Z", utc( {} ) },
+      // Years a nanosecond count cannot hold give the epoch, not an overflow.
+      { "2320.Apr.18_15.01.14.210453500.UTC", utc( {} ) },
+      { "1600.Apr.18_15.01.14.210453500.UTC", utc( {} ) },
+      { "99999999999.Apr.18_15.01.14.210453500.UTC", utc( {} ) },
+      { "2261.Dec.31_00.00.00.000000000.UTC", utc( date::sys_days{ date::year{ 2261 } / 12 / 31 } + 0ns ) },
    };
    for( const Case& c : cases )
    {

@@ -6,6 +6,7 @@
 
 #include "SensorDatum.h"
 
+#include <charconv>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -23,10 +24,25 @@ namespace
 {
 const char* const UTC_TIME_FORMAT = "%Y.%b.%d_%H.%M.%S.%Z";
 
+// Whether the word's leading year fits a nanosecond count from 1970 (about
+// 1677 to 2262). The date library converts without a range check, so a year
+// outside would overflow inside it.
+bool yearFitsNanoseconds( const std::string& word )
+{
+   int year = 0;
+   const char* const end = word.data() + word.size();
+   const auto [ptr, ec] = std::from_chars( word.data(), end, year );
+   if( ec == std::errc::result_out_of_range )
+      return false;
+   return ec != std::errc{} || ( year >= 1678 && year <= 2261 ); // no leading number: date::parse fails on its own
+}
+
 // The time text of one word; the epoch when it does not parse.
 template< typename Clock >
 std::chrono::time_point< Clock, std::chrono::nanoseconds > parseUTC( const std::string& word )
 {
+   if( !yearFitsNanoseconds( word ) )
+      return date::clock_cast< Clock >( date::sys_time< std::chrono::nanoseconds >{} );
    std::istringstream in( word );
    date::sys_time< std::chrono::nanoseconds > sys{};
    in >> date::parse( UTC_TIME_FORMAT, sys ); // leaves sys at 0 when the word does not parse
