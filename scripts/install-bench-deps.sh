@@ -6,5 +6,6 @@ set -euo pipefail
 PACKAGES=(
   libopencv-imgproc-dev
   libzmq3-dev
+  libopenscenegraph-dev
 )
 exec "$(dirname "$0")/install-packages.sh" "${PACKAGES[@]}"

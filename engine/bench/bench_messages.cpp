@@ -6,7 +6,9 @@
 //    PUSH/PULL;
 //  - round trip of a 4-byte request answered by sendReply, beside blocking
 //    POSIX send/recv with TCP_NODELAY (p50 and p99 in microseconds).
-// After the usual output a summary prints the figures and the ratios.
+// Each case runs 5 times, the cases interleaved at random so that a busy
+// machine weighs on all of them alike; the summary after the usual output
+// gives the medians and their ratios (flags given on the command line win).
 #include <utility>
 
 #include <benchmark/benchmark.h>
@@ -171,8 +173,14 @@ void BM_Engine( benchmark::State& state )
       arrivedCount = 0;
       for( int i = 0; i < batch; ++i )
          link.session->enqueueMsgToSend( msg );
+      // A frame loop that gives the processor away when nothing arrived.
       while( arrivedCount < uint64_t( batch ) )
+      {
+         const uint64_t before = arrivedCount;
          link.server->onUpdate();
+         if( arrivedCount == before )
+            std::this_thread::yield();
+      }
    }
    state.SetItemsProcessed( state.iterations() * batch );
    state.SetBytesProcessed( state.iterations() * batch * int64_t( payload ) );
@@ -303,6 +311,8 @@ void BM_EngineRoundTrip( benchmark::State& state )
             answered = true;
          }
          link.clientQueue.unlock();
+         if( !answered )
+            std::this_thread::yield();
       }
       us.push_back( std::chrono::duration< double, std::micro >( Clock::now() - t0 ).count() );
    }
@@ -377,7 +387,10 @@ public:
       ConsoleReporter::ReportRuns( runs );
       for( const auto& r : runs )
       {
-         const std::string name = r.benchmark_name();
+         // The median of the repetitions when there are any, else the one run.
+         if( r.run_type == Run::RT_Aggregate && r.aggregate_name != "median" )
+            continue;
+         const std::string name = r.run_name.str();
          const auto items = r.counters.find( "items_per_second" );
          const auto bytes = r.counters.find( "bytes_per_second" );
          if( items != r.counters.end() )
@@ -400,12 +413,17 @@ NetMsgBenchBlob::NetMsg_SerializableNetMsgBenchBlobMap instanceWO_SerializeableN
 
 int main( int argc, char** argv )
 {
-   benchmark::Initialize( &argc, argv );
+   std::vector< char* > args( argv, argv + argc );
+   std::string reps = "--benchmark_repetitions=5", interleave = "--benchmark_enable_random_interleaving=true",
+               aggregates = "--benchmark_report_aggregates_only=true";
+   args.insert( args.begin() + 1, { reps.data(), interleave.data(), aggregates.data() } );
+   int n = static_cast< int >( args.size() );
+   benchmark::Initialize( &n, args.data() );
    SummaryReporter reporter;
    benchmark::RunSpecifiedBenchmarks( &reporter );
    benchmark::Shutdown();
 
-   fmt::print( "\nSummary (engine path over references):\n" );
+   fmt::print( "\nSummary (engine path over references, medians):\n" );
    for( const char* size : { "64", "16384" } )
    {
       const std::string s = size;

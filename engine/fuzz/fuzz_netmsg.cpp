@@ -1,7 +1,8 @@
 // Received message frames and stream operations on arbitrary bytes.
 //  1. The input is a received frame: id and payload length from a wrapped
 //     8-byte header, then createInstance on a wrapped buffer of the rest
-//     (generic frames included); a message built is printed and written back.
+//     (generic frames and the example kinds included); a message built is
+//     printed, written back and, but for NetMsgSendData, arrives.
 //  2. The same bytes drive sequences of reads, writes and seeks of every
 //     field type over a wrapped buffer and an owned stream of odd sizes. Every
 //     buffer is a heap block of its exact size, so AddressSanitizer reports
@@ -19,6 +20,7 @@
 #include "ManagerSerializableNetMsgMap.h"
 #include "NetMessengerStreamBuffer.h"
 #include "NetMsg.h"
+#include "NetMsgSendData.h"
 
 using namespace Nyra;
 
@@ -108,6 +110,10 @@ void decodeFrame( const uint8_t* data, size_t size )
    msg->toStreamIncludingHeader( os );
    if( !os.isGood() || os.getBufferLen() < 8 )
       std::abort();
+   // The example kinds act on arrival without an engine, except NetMsgSendData,
+   // which builds a world object.
+   if( id != NetMsgSendData::getNetMsgID_consteval() )
+      msg->onMessageArrived();
 }
 
 // One operation of the sequence on stream s; lengths stay small so that an

@@ -1,8 +1,11 @@
 // Drawing data and drawing of the bounding box in real GL contexts (run under Xvfb).
 #include <gtest/gtest.h>
+#include <array>
+#include <utility>
 #include <vector>
 #include "BoundingBox.h"
 #include "Camera.h"
+#include "GLSLShaderDefaultSelectionGL32.h"
 #include "Mat4.h"
 #include "NyraGLTestUtil.h"
 #include "NyraShaderTestUtil.h"
@@ -194,6 +197,7 @@ TEST( BoundingBoxGL, CameraFormComposesProjectionViewAndModel )
    // Model halves the unit cube, then the view moves it right by 0.25: its vertical
    // (green) edges land at x = -0.25 and 0.75, its red ones at y = -0.5 and 0.5.
    FixedCamera cam;
+   cam.setCameraProjectionMatrix( Mat4().getPtr() ); // a new camera has its perspective
    cam.setCameraViewMatrix( Mat4::translateIdentityMat( Vector( 0.25f, 0, 0 ) ).getPtr() );
    InspectableBox box = cube( 1.0f );
    const int w = 320, h = 240;
@@ -211,4 +215,66 @@ TEST( BoundingBoxGL, CameraFormComposesProjectionViewAndModel )
    EXPECT_TRUE( colourNear( px, w, 120, h / 2, 1 ) ) << "left edge";
    EXPECT_TRUE( colourNear( px, w, 200, 180, 0 ) ) << "top edge";
    EXPECT_FALSE( colourNear( px, w, w / 4, h / 2, 1 ) ) << "nothing where the unmoved cube would be";
+}
+
+// The picking pass draws the box as a solid prism of its extents in one flat
+// colour: the whole inside, not only the edges; the prism is built once per change.
+TEST( BoundingBoxGL, SelectionDrawsASolidPrismInThePickColour )
+{
+   NYRA_REQUIRE_GL_WINDOW( NyraTest::GLContextKind::Core33, false, { NyraTest::sharedMediaArg() } );
+   NyraTest::ShaderCacheScope shaderCache;
+   ManagerShader::init();
+   GLSLShaderDefaultSelectionGL32* shader = ManagerShader::getDefaultSelectionShader();
+   ASSERT_NE( shader, nullptr );
+   FixedCamera cam;
+   InspectableBox box = cube( 0.5f );
+   const int w = 320, h = 240;
+   glViewport( 0, 0, w, h );
+   glDisable( GL_MULTISAMPLE );
+   glClearColor( 0, 0, 0, 1 );
+   glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
+   shader->bind( Mat4(), 10, 20, 30 );
+   box.renderSelection( cam, 10, 20, 30 );
+   shader->unbind();
+   EXPECT_FALSE( box.needsBuilding() );
+   glFinish();
+   std::vector< Pixel > px( static_cast< size_t >( w ) * h );
+   glReadBuffer( GL_BACK );
+   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
+   glReadPixels( 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data() );
+   for( const auto& [x, y] : { std::pair{ w / 2, h / 2 }, std::pair{ w / 4 + 4, h / 4 + 4 },
+                               std::pair{ 3 * w / 4 - 4, 3 * h / 4 - 4 } } )
+   {
+      const Pixel& p = px[static_cast< size_t >( y * w + x )];
+      EXPECT_EQ( ( std::array< int, 3 >{ p.r, p.g, p.b } ), ( std::array< int, 3 >{ 10, 20, 30 } ) ) << x << "," << y;
+   }
+   const Pixel& corner = px[static_cast< size_t >( 5 * w + 5 )];
+   EXPECT_EQ( corner.r + corner.g + corner.b, 0 );
+   EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
+}
+
+TEST( BoundingBoxGL, LegacySelectionDrawsTheSolidPrismWithTheMatricesSet )
+{
+   NYRA_REQUIRE_GL_WINDOW( NyraTest::GLContextKind::Compatibility21 );
+   glMatrixMode( GL_PROJECTION );
+   glLoadIdentity();
+   glMatrixMode( GL_MODELVIEW );
+   glLoadIdentity();
+   FixedCamera cam;
+   InspectableBox box = cube( 0.5f );
+   glViewport( 0, 0, 320, 240 );
+   glDisable( GL_MULTISAMPLE );
+   glClearColor( 0, 0, 0, 1 );
+   glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
+   box.renderSelection( cam, 40, 50, 60 );
+   glFinish();
+   GLubyte p[4] = {};
+   glReadBuffer( GL_BACK );
+   glReadPixels( 160, 120, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
+   EXPECT_EQ( ( std::array< int, 3 >{ p[0], p[1], p[2] } ), ( std::array< int, 3 >{ 40, 50, 60 } ) );
+   glReadPixels( 90, 70, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
+   EXPECT_EQ( ( std::array< int, 3 >{ p[0], p[1], p[2] } ), ( std::array< int, 3 >{ 40, 50, 60 } ) ) << "solid, not edges";
+   glReadPixels( 5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
+   EXPECT_EQ( p[0] + p[1] + p[2], 0 );
+   EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
 }

@@ -354,10 +354,16 @@ TEST_F( ManagerTexTest, ShutdownEmptiesTheCacheAndAFreshRequestDecodesAgain )
    const GLuint name = before.getGLTex();
    ASSERT_NE( name, 0u );
 
+   const GLuint oldDefault = ManagerTex::getDefaultTex().getGLTex();
    ManagerTex::shutdown();
-   EXPECT_EQ( cacheSize(), 0u );
    EXPECT_TRUE( glIsTexture( name ) ) << "a Tex still holds the record";
-   EXPECT_NE( ManagerTex::getDefaultTex().getGLTex(), 0u ) << "the default textures stay";
+   EXPECT_FALSE( glIsTexture( oldDefault ) ) << "the default textures go with the cache";
+   // The next use sets the manager up again (a reset's new context): the
+   // cache holds only a fresh default texture, handed over like any other.
+   EXPECT_EQ( cacheSize(), 1u );
+   const Tex def = ManagerTex::getDefaultTex();
+   EXPECT_EQ( handOverAll(), 1u );
+   EXPECT_NE( def.getGLTex(), 0u );
 
    const Tex after = *ManagerTex::loadTexAsync( file );
    EXPECT_NE( after.getTexDataShared(), before.getTexDataShared() );

@@ -155,8 +155,15 @@ TEST( ManagerWindowing, OpensAWindowWithACurrentContext )
    EXPECT_FALSE( ManagerWindowing::windowExists() );
    EXPECT_EQ( ManagerWindowing::getCurrentWindow(), nullptr );
    EXPECT_EQ( SDL_WasInit( 0 ), 0u ) << "SDL has quit";
+
+   // After shutdown, init starts again (a reset's next application object).
+   testing::internal::CaptureStdout();
    ManagerWindowing::init();
-   EXPECT_FALSE( ManagerWindowing::windowExists() ) << "init does not run a second time after shutdown";
+   const std::string again = testing::internal::GetCapturedStdout();
+   EXPECT_TRUE( ManagerWindowing::windowExists() ) << again;
+   EXPECT_EQ( SDL_GL_GetCurrentContext(), ManagerWindowing::getGLContext() );
+   EXPECT_NE( again.find( "ManagerWindowing has been initialized...\n" ), std::string::npos ) << again;
+   ManagerWindowing::shutdown();
 }
 
 TEST( ManagerWindowing, ResizeRecordsTheSizeAndResetsTheViewport )

@@ -8,16 +8,23 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <gtest/gtest.h>
 
@@ -26,9 +33,11 @@
 #include "NetMessengerServer.h"
 #include "NetMessengerServerListener.h"
 #include "NetMessengerServerSession.h"
+#include "NetMessengerServerUDPConn.h"
 #include "NetMessengerStreamBuffer.h"
 #include "NetMsg.h"
 #include "NetMsg_callback_decl.h"
+#include "NyraNetTestUtil.h"
 
 using namespace Nyra;
 
@@ -90,12 +99,102 @@ public:
    uint32_t value = 0;
 };
 
-using Bytes = std::vector< char >;
+// Payload: a sequence number and bytes derived from it; checks them on arrival.
+std::vector< std::pair< uint32_t, size_t > > blobArrivals; // (seq, size), main thread only
+int corruptBlobs = 0;
+
+class NetMsgTestBlob : public NetMsg
+{
+public:
+   typedef NetMsgTestBlob ThisClassType;
+   NetMsgTestBlob( uint32_t s = 0, size_t n = 0 ) : seq( s ), bytes( n )
+   {
+      for( size_t i = 0; i < n; ++i )
+         bytes[i] = uint8_t( s * 31 + i );
+   }
+   std::string getClassName() const override { return "NetMsgTestBlob"; }
+   uint32_t getNetMsgID() const override { return ManagerSerializableNetMsgMap::getNetMsgID( "NetMsgTestBlob" ); }
+   bool toStream( NetMessengerStreamBuffer& os ) const override
+   {
+      os << seq << static_cast< uint32_t >( bytes.size() );
+      os.insertBytes( bytes.data(), static_cast< uint32_t >( bytes.size() ) );
+      return true;
+   }
+   bool fromStream( NetMessengerStreamBuffer& is ) override
+   {
+      uint32_t n = 0;
+      is >> seq >> n;
+      if( !is.isGood() || n > is.getBufferSizeBytes() )
+         return false;
+      bytes.resize( n );
+      is.extractBytes( bytes.data(), n );
+      return is.isGood();
+   }
+   void onMessageArrived() override
+   {
+      for( size_t i = 0; i < bytes.size(); ++i )
+         if( bytes[i] != uint8_t( seq * 31 + i ) )
+         {
+            ++corruptBlobs;
+            break;
+         }
+      blobArrivals.emplace_back( seq, bytes.size() );
+   }
+   static NetMsg* createFromStream( NetMessengerStreamBuffer& is )
+   {
+      auto* msg = new NetMsgTestBlob();
+      if( msg->fromStream( is ) )
+         return msg;
+      delete msg;
+      return nullptr;
+   }
+   class NetMsg_SerializableNetMsgTestBlobMap
+   {
+   public:
+      NetMsg_SerializableNetMsgTestBlobMap()
+      {
+         ManagerSerializableNetMsgMap::registerNetMsgType( "NetMsgTestBlob", &NetMsgTestBlob::createFromStream );
+      }
+   };
+
+   uint32_t seq = 0;
+   std::vector< uint8_t > bytes;
+};
+
+// No payload; counts its arrivals.
+int pingArrivals = 0;
+
+class NetMsgTestPing : public NetMsg
+{
+public:
+   typedef NetMsgTestPing ThisClassType;
+   std::string getClassName() const override { return "NetMsgTestPing"; }
+   uint32_t getNetMsgID() const override { return ManagerSerializableNetMsgMap::getNetMsgID( "NetMsgTestPing" ); }
+   void onMessageArrived() override { ++pingArrivals; }
+   static NetMsg* createFromStream( NetMessengerStreamBuffer& ) { return new NetMsgTestPing(); }
+   class NetMsg_SerializableNetMsgTestPingMap
+   {
+   public:
+      NetMsg_SerializableNetMsgTestPingMap()
+      {
+         ManagerSerializableNetMsgMap::registerNetMsgType( "NetMsgTestPing", &NetMsgTestPing::createFromStream );
+      }
+   };
+};
+
+using NyraTest::Bytes;
 
 Bytes echoFrame( uint32_t value )
 {
    NetMessengerStreamBuffer os( true, 64 );
    NetMsgTestEcho( value ).toStreamIncludingHeader( os );
+   return Bytes( os.getBuffer(), os.getBuffer() + os.getBufferLen() );
+}
+
+Bytes pingFrame()
+{
+   NetMessengerStreamBuffer os( true, 64 );
+   NetMsgTestPing().toStreamIncludingHeader( os );
    return Bytes( os.getBuffer(), os.getBuffer() + os.getBufferLen() );
 }
 
@@ -106,42 +205,8 @@ Bytes header( uint32_t id, uint32_t len )
    return Bytes( os.getBuffer(), os.getBuffer() + 8 );
 }
 
-// A port free for TCP and UDP at the time of asking.
-uint16_t freePort()
-{
-   for( ;; )
-   {
-      const int t = ::socket( AF_INET, SOCK_STREAM, 0 );
-      sockaddr_in a{};
-      a.sin_family = AF_INET;
-      a.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
-      socklen_t n = sizeof( a );
-      ::bind( t, reinterpret_cast< sockaddr* >( &a ), sizeof( a ) );
-      ::getsockname( t, reinterpret_cast< sockaddr* >( &a ), &n );
-      ::close( t );
-      const int u = ::socket( AF_INET, SOCK_DGRAM, 0 );
-      a.sin_addr.s_addr = htonl( INADDR_ANY );
-      const bool udpFree = ::bind( u, reinterpret_cast< sockaddr* >( &a ), sizeof( a ) ) == 0;
-      ::close( u );
-      if( udpFree )
-         return ntohs( a.sin_port );
-   }
-}
-
-// A running server on a free port (retried should another process take it meanwhile).
-std::unique_ptr< NetMessengerServer > startServer( uint16_t& port )
-{
-   for( int attempt = 0; attempt < 20; ++attempt )
-   {
-      port = freePort();
-      ManagerEnvironmentConfiguration::setVariable( "NetServerListenPort", std::to_string( port ) );
-      auto server = NetMessengerServer::New();
-      if( server->isRunning() && server->getServerListener()->getUDPListenerPort() == port )
-         return server;
-   }
-   ADD_FAILURE() << "no port for the server";
-   return nullptr;
-}
+using NyraTest::freePort;
+using NyraTest::startServer;
 
 // Polls the server (and more) until done() holds; false after 60 s.
 bool pollUntil( NetMessengerServer& server, const std::function< bool() >& done,
@@ -208,9 +273,128 @@ Bytes concat( std::initializer_list< Bytes > parts )
    return all;
 }
 
+bool arrived( uint32_t value )
+{
+   return std::any_of( arrivals.begin(), arrivals.end(), [&]( const Arrival& a ) { return a.value == value; } );
+}
+
+// Standard output into a file of its own while it lives, readable at any
+// time (the network thread prints); given back to the terminal at the end,
+// with what it took when the test failed.
+class StdoutTap
+{
+public:
+   StdoutTap() : file( std::tmpfile() )
+   {
+      std::fflush( stdout );
+      saved = ::dup( 1 );
+      ::dup2( ::fileno( file ), 1 );
+   }
+   ~StdoutTap()
+   {
+      const std::string all = text();
+      ::dup2( saved, 1 );
+      ::close( saved );
+      std::fclose( file );
+      if( testing::Test::HasFailure() )
+         std::fwrite( all.data(), 1, all.size(), stdout );
+   }
+   std::string text() const
+   {
+      std::fflush( stdout );
+      std::string all;
+      char buf[4096];
+      ssize_t n = 0;
+      for( off_t at = 0; ( n = ::pread( ::fileno( file ), buf, sizeof( buf ), at ) ) > 0; at += n )
+         all.append( buf, size_t( n ) );
+      return all;
+   }
+   bool has( const std::string& what ) const { return text().find( what ) != std::string::npos; }
+
+private:
+   FILE* file;
+   int saved;
+};
+
+// A client session on an event loop of its own, run by a thread.
+struct ClientLink
+{
+   ClientLink() : work( io.get_executor() ), thread( [this] { io.run(); } ) {}
+   ~ClientLink()
+   {
+      if( session )
+         session->close();
+      work.reset();
+      session.reset();
+      thread.join(); // the loop ends once the session's last operation is done
+      while( !queue.getQueue().empty() )
+      {
+         delete queue.getQueue().front();
+         queue.getQueue().pop();
+      }
+   }
+   std::shared_ptr< NetMessengerServerSession > connect( uint16_t port )
+   {
+      session = std::make_shared< NetMessengerServerSession >( io, &queue );
+      EXPECT_TRUE( session->connectSessionToHost( std::string( "127.0.0.1" ), std::to_string( port ) ) );
+      return session;
+   }
+   // Moves the values of what arrived into values.
+   template< typename Kind >
+   void drain( std::vector< uint32_t >& values )
+   {
+      queue.lock();
+      while( !queue.getQueue().empty() )
+      {
+         std::unique_ptr< NetMsg > m( queue.getQueue().front() );
+         queue.getQueue().pop();
+         values.push_back( static_cast< Kind* >( m.get() )->value );
+      }
+      queue.unlock();
+   }
+
+   boost::asio::io_context io{ 1 };
+   std::optional< boost::asio::executor_work_guard< boost::asio::io_context::executor_type > > work;
+   NetMessengerMessageQueue queue;
+   std::shared_ptr< NetMessengerServerSession > session;
+   std::thread thread;
+};
+
+// A listening POSIX socket on a free loopback port.
+class RawListener
+{
+public:
+   RawListener() : fd( ::socket( AF_INET, SOCK_STREAM, 0 ) )
+   {
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
+      socklen_t n = sizeof( a );
+      ::bind( fd, reinterpret_cast< sockaddr* >( &a ), sizeof( a ) );
+      ::listen( fd, 4 );
+      ::getsockname( fd, reinterpret_cast< sockaddr* >( &a ), &n );
+      port = ntohs( a.sin_port );
+   }
+   ~RawListener() { ::close( fd ); }
+   // Accepts one connection and resets it at once (RST, no orderly close).
+   void acceptAndReset() const
+   {
+      const int c = ::accept( fd, nullptr, nullptr );
+      linger l{ 1, 0 };
+      ::setsockopt( c, SOL_SOCKET, SO_LINGER, &l, sizeof( l ) );
+      ::close( c );
+   }
+   uint16_t port = 0;
+
+private:
+   int fd;
+};
+
 } // namespace
 
 NetMsgTestEcho::NetMsg_SerializableNetMsgTestEchoMap instanceWO_SerializeableNetMsgTestEchoMap;
+NetMsgTestBlob::NetMsg_SerializableNetMsgTestBlobMap instanceWO_SerializeableNetMsgTestBlobMap;
+NetMsgTestPing::NetMsg_SerializableNetMsgTestPingMap instanceWO_SerializeableNetMsgTestPingMap;
 
 TEST( NetMessengerServer, StartUpLinesInOrderAndBothPortsFromTheSetting )
 {
@@ -308,23 +492,106 @@ TEST( NetMessengerServer, InvalidHeadersEndTheirConnectionOnly )
    EXPECT_EQ( arrivals[1].value, 9u );
 }
 
+// UDP may drop or reorder datagrams on a loaded machine (a datagram can wait
+// in one processor's backlog while the next one, sent from another, is
+// delivered first): each datagram goes out again until its effect shows, and
+// nothing relies on the order of two datagrams.
 TEST( NetMessengerServer, UdpDatagramsArriveWithoutSessionAndShortOnesAreDropped )
 {
    uint16_t port = 0;
    auto server = startServer( port );
    ASSERT_TRUE( server );
    RawPeer udp( port, true );
-   testing::internal::CaptureStdout();
-   udp.send( echoFrame( 0x80000001u ) );
-   ASSERT_TRUE( pollUntil( *server, [] { return arrivals.size() == 1; } ) );
-   const Bytes three = echoFrame( 3 );
-   udp.send( Bytes( three.begin(), three.begin() + 5 ) ); // 5 bytes: no frame
-   udp.send( concat( { echoFrame( 4 ), echoFrame( 5 ) } ) );               // only the first is read
-   ASSERT_TRUE( pollUntil( *server, [] { return arrivals.size() == 2; } ) );
-   const std::string out = testing::internal::GetCapturedStdout();
-   EXPECT_FALSE( arrivals[0].replied ); // no session over UDP
-   EXPECT_EQ( arrivals[1].value, 4u );
-   EXPECT_NE( out.find( "Received bad header info" ), std::string::npos ) << out;
+   StdoutTap tap;
+   const auto sendUntil = [&]( const Bytes& datagram, const std::function< bool() >& seen ) {
+      int polls = 0;
+      return pollUntil( *server, seen, [&] {
+         if( polls++ % 100 == 0 )
+            udp.send( datagram );
+      } );
+   };
+
+   ASSERT_TRUE( sendUntil( echoFrame( 0x80000001u ), [] { return arrived( 0x80000001u ); } ) );
+   for( const Arrival& a : arrivals )
+      EXPECT_FALSE( a.replied ); // no session over UDP
+
+   // A kind without payload, then its first 5 bytes: the short datagram is
+   // dropped, not decoded with the id before it.
+   ASSERT_TRUE( sendUntil( pingFrame(), [] { return pingArrivals > 0; } ) );
+   const Bytes ping = pingFrame();
+   ASSERT_TRUE( sendUntil( Bytes( ping.begin(), ping.begin() + 5 ),
+                           [&] { return tap.has( "Received bad header info" ); } ) );
+   const int pings = pingArrivals;
+   server->onUpdate();
+   EXPECT_EQ( pingArrivals, pings );
+
+   // An empty datagram prints its own error; receiving goes on.
+   ASSERT_TRUE( sendUntil( Bytes(), [&] {
+      return tap.has( "ERROR: NetMessengerServerUDPConn::onRecvDatagram(...):\n   system:0\n" );
+   } ) );
+
+   // Two frames in one datagram: only the first is read.
+   ASSERT_TRUE( sendUntil( concat( { echoFrame( 4 ), echoFrame( 5 ) } ), [] { return arrived( 4 ); } ) );
+   EXPECT_FALSE( arrived( 5 ) );
+}
+
+// The receiver's close() runs on its event loop and ends its receiving for
+// good: the loop runs out of work instead of re-arming without end.
+TEST( NetMessengerServer, UdpReceiverCloseEndsReceiving )
+{
+   boost::asio::io_context io;
+   NetMessengerMessageQueue queue;
+   std::shared_ptr< NetMessengerServerUDPConn > udp;
+   for( int attempt = 0; !udp && attempt < 20; ++attempt )
+      try
+      {
+         udp = std::make_shared< NetMessengerServerUDPConn >( io, &queue, freePort() );
+      }
+      catch( const std::exception& )
+      {
+      }
+   ASSERT_TRUE( udp );
+   udp->start();
+   EXPECT_EQ( udp->toString(), "UDP Listener Socket:  Opened to 0.0.0.0:0...\n" );
+   udp->close();
+   udp.reset();
+   io.run_for( std::chrono::seconds( 60 ) );
+   EXPECT_TRUE( io.stopped() ); // out of work: nothing re-armed
+}
+
+// A UDP port that is taken leaves the server on TCP alone, with UDP port 0.
+TEST( NetMessengerServer, TakenUdpPortLeavesTcpServing )
+{
+   for( int attempt = 0; attempt < 20; ++attempt )
+   {
+      const uint16_t port = freePort();
+      const int blocker = ::socket( AF_INET, SOCK_DGRAM, 0 );
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons( port );
+      a.sin_addr.s_addr = htonl( INADDR_ANY );
+      const bool blocked = ::bind( blocker, reinterpret_cast< sockaddr* >( &a ), sizeof( a ) ) == 0;
+      ManagerEnvironmentConfiguration::setVariable( "NetServerListenPort", std::to_string( port ) );
+      testing::internal::CaptureStdout();
+      auto server = NetMessengerServer::New();
+      const std::string out = testing::internal::GetCapturedStdout();
+      if( !blocked || !server->isRunning() ) // the port was taken meanwhile
+      {
+         ::close( blocker );
+         continue;
+      }
+      EXPECT_NE( out.find( "ERROR: FAILED to Open UDP Socket Listener on localhost: " + std::to_string( port ) ),
+                 std::string::npos )
+         << out;
+      EXPECT_EQ( server->getServerListener()->getTCPListenerPort(), port );
+      EXPECT_EQ( server->getServerListener()->getUDPListenerPort(), 0 );
+      RawPeer peer( port );
+      peer.send( echoFrame( 11 ) );
+      EXPECT_TRUE( pollUntil( *server, [] { return arrived( 11 ); } ) );
+      ::close( blocker );
+      return;
+   }
+   FAIL() << "no port to test with";
 }
 
 TEST( NetMessengerServer, CallbacksTakeTheirKindAndTearDownDeletesQueuedMessages )
@@ -401,4 +668,150 @@ TEST( NetMessengerServer, ClientSessionSendsAndReceivesReplies )
    session.reset();
    clientIo.restart();
    clientIo.poll(); // the aborted read releases the session
+}
+
+// Several threads send at once, small frames and frames larger than a write:
+// every message arrives intact, each thread's in its order.
+TEST( NetMessengerServer, ConcurrentSendersArriveWholeAndInOrder )
+{
+   uint16_t port = 0;
+   auto server = startServer( port );
+   ASSERT_TRUE( server );
+   ClientLink client;
+   auto session = client.connect( port );
+   constexpr uint32_t threads = 4, perThread = 300;
+   {
+      std::vector< std::thread > senders;
+      for( uint32_t t = 0; t < threads; ++t )
+         senders.emplace_back( [&, t] {
+            for( uint32_t i = 0; i < perThread; ++i )
+            {
+               const size_t n = i % 50 == 7 ? 300 * 1024 + i : i % 13;
+               session->enqueueMsgToSend( std::make_shared< NetMsgTestBlob >( t << 16 | i, n ) );
+            }
+         } );
+      for( auto& s : senders )
+         s.join();
+   }
+   ASSERT_TRUE( pollUntil( *server, [&] { return blobArrivals.size() == threads * perThread; } ) );
+   EXPECT_EQ( corruptBlobs, 0 );
+   std::map< uint32_t, uint32_t > next;
+   for( const auto& [seq, size] : blobArrivals )
+   {
+      EXPECT_EQ( seq & 0xFFFF, next[seq >> 16]++ ) << "thread " << ( seq >> 16 );
+      EXPECT_EQ( size, ( seq & 0xFFFF ) % 50 == 7 ? 300 * 1024 + ( seq & 0xFFFF ) : ( seq & 0xFFFF ) % 13 );
+   }
+   EXPECT_FALSE( session->getLastErrorMsgs().has_value() );
+}
+
+// Replies to a batch of requests, made in one dispatch, come back in order.
+TEST( NetMessengerServer, RepliesToABatchComeBackInOrder )
+{
+   uint16_t port = 0;
+   auto server = startServer( port );
+   ASSERT_TRUE( server );
+   RawPeer peer( port );
+   Bytes requests, expected;
+   for( uint32_t i = 0; i < 200; ++i )
+   {
+      const Bytes r = echoFrame( 0x80000000u | i << 4 ), e = echoFrame( ( 0x80000000u | i << 4 ) + 1 );
+      requests.insert( requests.end(), r.begin(), r.end() );
+      expected.insert( expected.end(), e.begin(), e.end() );
+   }
+   peer.send( requests );
+   ASSERT_TRUE( pollUntil( *server, [] { return arrivals.size() == 200; } ) );
+   EXPECT_EQ( peer.recvExactly( expected.size() ), expected );
+}
+
+// A write error is recorded and stops the session's sending; enqueueing still accepts.
+TEST( NetMessengerServer, WriteErrorStopsSending )
+{
+   RawListener listener;
+   ClientLink client;
+   auto session = client.connect( listener.port );
+   listener.acceptAndReset();
+   StdoutTap tap;
+   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 60 );
+   while( !session->getLastErrorMsgs() && std::chrono::steady_clock::now() < deadline )
+   {
+      EXPECT_TRUE( session->enqueueMsgToSend( std::make_shared< NetMsgTestEcho >( 1 ) ) );
+      std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+   }
+   const auto text = session->getLastErrorMsgs();
+   ASSERT_TRUE( text.has_value() );
+   EXPECT_EQ( text->rfind( "send_error: system: ", 0 ), 0u ) << *text;
+   EXPECT_TRUE( tap.has( "SOCK onSentMsg Error: " ) );
+   EXPECT_TRUE( tap.has( "Queue may be garbage?\n" ) );
+   EXPECT_TRUE( session->getLastSendErrorAndClearErrState() );
+   EXPECT_FALSE( session->getLastErrorMsgs().has_value() );
+   // Stopped: later messages are queued, not written, so no new error comes.
+   session->enqueueMsgToSend( std::make_shared< NetMsgTestEcho >( 2 ) );
+   EXPECT_FALSE( session->getLastErrorMsgs().has_value() );
+}
+
+// Reconnecting a started session closes its old connection first (the
+// server's session on it ends); the new one sends, and a new read loop
+// receives the replies.
+TEST( NetMessengerServer, ReconnectOfAStartedSessionClosesTheOldConnection )
+{
+   uint16_t port = 0;
+   auto server = startServer( port );
+   ASSERT_TRUE( server );
+   StdoutTap tap;
+   ClientLink client;
+   auto session = client.connect( port );
+   session->start();
+   std::vector< uint32_t > replies;
+   session->enqueueMsgToSend( std::make_shared< NetMsgTestEcho >( 0x80000100u ) );
+   ASSERT_TRUE( pollUntil( *server, [&] { return replies.size() == 1; },
+                           [&] { client.drain< NetMsgTestEcho >( replies ); } ) );
+
+   ASSERT_TRUE( session->reConnectSessionToHost() );
+   ASSERT_TRUE( pollUntil( *server, [&] { return tap.has( "~NetMessengerServerSession: " ); } ) );
+   session->start();
+   session->enqueueMsgToSend( std::make_shared< NetMsgTestEcho >( 0x80000200u ) );
+   ASSERT_TRUE( pollUntil( *server, [&] { return replies.size() == 2; },
+                           [&] { client.drain< NetMsgTestEcho >( replies ); } ) );
+   EXPECT_EQ( replies, ( std::vector< uint32_t >{ 0x80000101u, 0x80000201u } ) );
+}
+
+// Accept errors (here: no descriptor left) retry after a pause, not in a
+// tight loop, and accepting resumes once descriptors are free again.
+TEST( NetMessengerServer, AcceptErrorsRetryAfterAPause )
+{
+   uint16_t port = 0;
+   auto server = startServer( port );
+   ASSERT_TRUE( server );
+   StdoutTap tap;
+   rlimit saved{};
+   ::getrlimit( RLIMIT_NOFILE, &saved );
+   rlimit low = saved;
+   low.rlim_cur = std::min< rlim_t >( saved.rlim_cur, 512 );
+   ::setrlimit( RLIMIT_NOFILE, &low );
+   // Every descriptor is in use from here on: the next accept fails.
+   std::vector< int > filler;
+   for( int fd; ( fd = ::dup( 2 ) ) >= 0; )
+      filler.push_back( fd );
+   ASSERT_FALSE( filler.empty() );
+   ::close( filler.back() );
+   filler.pop_back();
+   RawPeer peer( port ); // takes the last one; the server cannot accept it
+   ASSERT_TRUE( peer.connected );
+   const auto errors = [&] {
+      const std::string t = tap.text();
+      size_t n = 0;
+      for( size_t at = 0; ( at = t.find( "TCP acceptor.async_accept ERROR: ", at ) ) != std::string::npos; ++at )
+         ++n;
+      return n;
+   };
+   ASSERT_TRUE( pollUntil( *server, [&] { return errors() >= 2; } ) );
+   const auto t0 = std::chrono::steady_clock::now();
+   ASSERT_TRUE( pollUntil( *server, [&] { return errors() >= 4; } ) );
+   // A tight loop would print thousands of lines in this time.
+   EXPECT_GE( std::chrono::steady_clock::now() - t0, std::chrono::milliseconds( 150 ) );
+   for( const int fd : filler )
+      ::close( fd );
+   ::setrlimit( RLIMIT_NOFILE, &saved );
+   peer.send( echoFrame( 12 ) );
+   EXPECT_TRUE( pollUntil( *server, [] { return arrived( 12 ); } ) );
 }

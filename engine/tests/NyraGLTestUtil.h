@@ -102,7 +102,7 @@ inline std::vector< std::string > glWindowArgs( GLContextKind kind )
 // the window and context through ManagerWindowing::init(), runs
 // ManagerOpenGLState::init() as the engine's start-up does, and hides the
 // window unless `visible`. True when a window with a current context exists.
-// ManagerWindowing::init() runs once per process: open one window per test.
+// ManagerWindowing::init() does nothing while a window is open: one window at a time.
 inline bool openGLWindow( GLContextKind kind, bool visible = false,
                           const std::vector< std::string >& extraArgs = {} )
 {

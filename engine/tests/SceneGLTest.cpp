@@ -385,7 +385,9 @@ TEST_P( SceneGL, CodeBuiltModelsDrawAndPickWithoutGLErrors )
 TEST_P( SceneGL, WorldListDrawsInRenderOrderCullsAndDrainsGLErrorsPerEntry )
 {
    // Without the debug-message callback the drains are the error report.
-   NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { "{glDebugMessageCallbackIsEnabled=0}" } );
+   // The media root: a world list on a context with frame buffer objects makes a widget root.
+   NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { "{glDebugMessageCallbackIsEnabled=0}", NyraTest::sharedMediaArg() } );
+   NyraTest::ShaderCacheScope shaderCache; // the root's widget shader
    std::vector< std::string > log;
    WorldList list( true );
    std::vector< std::unique_ptr< WO > > objects;

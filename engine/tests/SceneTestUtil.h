@@ -112,6 +112,8 @@ public:
       delete netLst;
       worldLst = actorLst = netLst = nullptr;
    }
+   /// The renderer the application object hands out (not owned here).
+   void setGLRenderer( Nyra::NyraGLRendererBase* r ) { glRenderer = r; }
    /// Owns `wc` in place of the world list (the old one and its objects are deleted).
    void setWorldContainer( Nyra::WorldContainer* wc )
    {

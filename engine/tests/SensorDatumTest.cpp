@@ -9,6 +9,7 @@
 #include <date/date.h>
 #include <date/tz.h>
 
+#include "NetMessengerStreamBuffer.h"
 #include "NyraExpected.h"
 #include "SensorDatum.h"
 #include "SensorDatumConcept.h"
@@ -168,6 +169,52 @@ TEST( SensorDatum, ParseErrorText )
    ASSERT_TRUE( err );
    EXPECT_EQ( err->str, "ParseError: here - near input stream offset 3, after extracting 0 chars.\n" );
    EXPECT_TRUE( good.good() );
+}
+
+TEST( SensorDatum_Example, ReadsTheBinaryFormAndReportsWhereItRanOut )
+{
+   // Time text with its NUL (35 bytes), then the seven binary32 values.
+   NetMessengerStreamBuffer os( true, 64 );
+   os << SAMPLE_TIME_TEXT << 1.0f << 2.0f << 3.0f << 1.0f << 0.0f << 0.0f << 0.0f;
+   ASSERT_EQ( os.getBufferLen(), 35u + 7 * 4 );
+   {
+      NetMessengerStreamBuffer is( os.getBuffer(), os.getBufferLen(), false );
+      auto r = SensorDatum_Example::fromStreamOneDatum( is );
+      ASSERT_TRUE( r ) << r.error();
+      EXPECT_TRUE( sameDatum( *r, SensorDatum_Example( sampleTime(), Vector( 1, 2, 3 ), QuatT< float >( 1, 0, 0, 0 ) ) ) );
+   }
+   {
+      // Five numbers only: the sixth and seventh reads fail at the end of the 55 bytes.
+      NetMessengerStreamBuffer is( os.getBuffer(), 55, false );
+      auto r = SensorDatum_Example::fromStreamOneDatum( is );
+      ASSERT_FALSE( r );
+      EXPECT_EQ( r.error().code, -1 );
+      EXPECT_EQ( r.error().str.rfind( "ParseError: ", 0 ), 0u ) << r.error().str;
+      const std::string tail = " - near NetMessengerStreamBuffer stream offset 55 / 55 (1.000000).\n";
+      ASSERT_GE( r.error().str.size(), tail.size() );
+      EXPECT_EQ( r.error().str.substr( r.error().str.size() - tail.size() ), tail ) << r.error().str;
+      EXPECT_FALSE( is.isGood() ); // the buffer's flags stay
+   }
+   {
+      // A time text without its NUL runs into the end: no record, and a word
+      // that is no time text alone is no error (it reads as the epoch).
+      NetMessengerStreamBuffer is( os.getBuffer(), 20, false );
+      EXPECT_FALSE( SensorDatum_Example::fromStreamOneDatum( is ) );
+      NetMessengerStreamBuffer junk( true, 64 );
+      junk << "nonsense" << 1.0f << 2.0f << 3.0f << 4.0f << 5.0f << 6.0f << 7.0f;
+      NetMessengerStreamBuffer in( junk.getBuffer(), junk.getBufferLen(), false );
+      auto r = SensorDatum_Example::fromStreamOneDatum( in );
+      ASSERT_TRUE( r );
+      EXPECT_EQ( toStringUTC( r->timeUTC ), "1970.Jan.01_00.00.00.000000000.UTC" );
+      EXPECT_EQ( r->orientation.d, 7.0f );
+   }
+   NetMessengerStreamBuffer empty( nullptr, 0, false );
+   EXPECT_FALSE( validateInputStream( empty, "here" ) );
+   float f = 0;
+   empty >> f;
+   auto err = validateInputStream( empty, "here" );
+   ASSERT_TRUE( err );
+   EXPECT_EQ( err->str, "ParseError: here - near NetMessengerStreamBuffer stream offset 0 / 0 (0.000000).\n" );
 }
 
 TEST( NyraExpected, HoldsAValueOrAnError )

@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <memory>
 #include <random>
+#include <set>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,6 +118,61 @@ TEST( ModelKDTreeOfVertices, ShapeTiesDuplicatesAndText )
 
    std::string out = quietly( [&] { ModelKDTreeOfVertices t2( line, { 0 } ); } );
    EXPECT_EQ( out, "Generating KD-Tree...\nDone Generating KD-Tree...\n" );
+}
+
+namespace
+{
+
+// The tree of sorting every node's list on its axis (coordinate, then vertex
+// index) and splitting at the upper median, printed as printKDTree does.
+void referenceWalk( const std::vector< Vector >& v, std::vector< unsigned int > list, unsigned int depth,
+                    std::ostream& os, int* value )
+{
+   *value = -1;
+   if( list.empty() )
+      return;
+   const unsigned int axis = depth % 3;
+   const auto c = [&]( unsigned int i ) { return axis == 0 ? v[i].x : ( axis == 1 ? v[i].y : v[i].z ); };
+   std::sort( list.begin(), list.end(),
+              [&]( unsigned int a, unsigned int b ) { return c( a ) < c( b ) || ( c( a ) == c( b ) && a < b ); } );
+   const size_t m = list.size() / 2;
+   *value = static_cast< int >( list[m] );
+   std::ostringstream below;
+   int left = -1, right = -1;
+   referenceWalk( v, { list.begin(), list.begin() + m }, depth + 1, below, &left );
+   referenceWalk( v, { list.begin() + m + 1, list.end() }, depth + 1, below, &right );
+   os << "Depth " << depth << " Node Value: " << list[m] << " Children: " << left << " " << right << "\n"
+      << below.str();
+}
+
+} // namespace
+
+TEST( ModelKDTreeOfVertices, ShapeIsThatOfSortingEveryNodesList )
+{
+   // Many equal coordinates (a coarse grid, +0 and -0, repeated points), and
+   // indices that skip and repeat vertices.
+   std::mt19937 rng( 3 );
+   std::uniform_int_distribution< int > grid( -3, 3 );
+   std::uniform_real_distribution< float > u( -1, 1 );
+   for( size_t n : { 1u, 2u, 3u, 4u, 5u, 17u, 64u, 1000u, 5000u } )
+   {
+      std::vector< Vector > v;
+      for( size_t i = 0; i < n; ++i )
+      {
+         const float z = i % 5 == 0 ? -0.0f : ( i % 5 == 1 ? 0.0f : u( rng ) );
+         v.emplace_back( float( grid( rng ) ), i % 2 ? u( rng ) : float( grid( rng ) ), z );
+      }
+      std::vector< unsigned int > idx;
+      for( size_t i = 0; i < n; ++i )
+         if( i % 7 != 3 )
+            idx.insert( idx.end(), { static_cast< unsigned int >( n - 1 - i ), static_cast< unsigned int >( i ) } );
+      std::set< unsigned int > unique( idx.begin(), idx.end() );
+      std::ostringstream expected;
+      expected << "Walking KD Tree depth first, left to right\n";
+      int rootValue = -1;
+      referenceWalk( v, { unique.begin(), unique.end() }, 0, expected, &rootValue );
+      EXPECT_EQ( printed( *kdTree( v, idx ) ), expected.str() ) << n << " vertices";
+   }
 }
 
 TEST( ModelKDTreeOfVertices, NearestAgreesWithAFullScanIncludingTies )

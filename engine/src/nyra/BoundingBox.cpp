@@ -7,6 +7,7 @@
 #include <utility>
 #include "Camera.h"
 #include "GLSLShaderDefaultBoundingBoxLinesGL32.h"
+#include "IndexedGeometryRectangularPrism.h"
 #include "ManagerOpenGLState.h"
 #include "ManagerShader.h"
 #include "NyraUtil_string.h"
@@ -33,6 +34,7 @@ BoundingBox& BoundingBox::operator=( const BoundingBox& toCopy )
    indexList = toCopy.indexList;
    min = toCopy.min;
    max = toCopy.max;
+   prism.reset();
    // GL objects are never shared: this box builds its own at its next draw.
    OnFirstRender = true;
    return *this;
@@ -59,6 +61,7 @@ BoundingBox& BoundingBox::operator=( BoundingBox&& toMove ) noexcept
    toMove.indexList.clear();
    min = std::exchange( toMove.min, Vector() );
    max = std::exchange( toMove.max, Vector() );
+   prism = std::move( toMove.prism );
    OnFirstRender = std::exchange( toMove.OnFirstRender, false );
    return *this;
 }
@@ -84,6 +87,7 @@ void BoundingBox::initMemberData()
    min = Vector( FLT_MAX, FLT_MAX, FLT_MAX );
    max = Vector( -FLT_MAX, -FLT_MAX, -FLT_MAX );
    OnFirstRender = true;
+   prism.reset();
 }
 
 void BoundingBox::updateBBox( const Vector* p )
@@ -160,6 +164,7 @@ void BoundingBox::getBoundingBoxVerts( Vector* verts )
 void BoundingBox::generateVerts()
 {
    generateVertexArrayData();
+   prism.reset( IndexedGeometryRectangularPrism::New( getlxlylz(), false, false ) );
 }
 
 void BoundingBox::generateVertexArrayData()
@@ -272,6 +277,17 @@ void BoundingBox::render( const Mat4& MVPMatrix )
    glDrawElements( GL_LINES, indexListSize, GL_UNSIGNED_BYTE, indexList.data() );
    glDisableClientState( GL_VERTEX_ARRAY );
    glDisableClientState( GL_COLOR_ARRAY );
+}
+
+void BoundingBox::renderSelection( const Camera&, GLubyte red, GLubyte green, GLubyte blue )
+{
+   if( OnFirstRender )
+   {
+      OnFirstRender = false;
+      generateVerts();
+   }
+   if( prism )
+      prism->renderSelection( red, green, blue );
 }
 
 std::string BoundingBox::toString() const

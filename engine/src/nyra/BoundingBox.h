@@ -1,6 +1,7 @@
 #pragma once
 #include <GL/glew.h>
 #include <cstddef>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
@@ -12,11 +13,13 @@ namespace Nyra
 {
 
 class Camera;
+class IndexedGeometryRectangularPrism;
 
 // Axis-aligned box in float that grows point by point around geometry, answers its
 // extents, centre and corners, and prints itself. Its edge drawing data (12 edges:
 // red along X, green along Y, blue along Z) is built lazily after each change.
-// The box owns the GL objects it draws with; a copy never shares them.
+// For picking it draws a solid prism of its extents in a flat colour. The box
+// owns the GL objects it draws with and its prism; a copy never shares them.
 class BoundingBox
 {
 public:
@@ -45,6 +48,9 @@ public:
    /// Draws the edges, building the drawing data first after a change. In a context
    /// older than 3.2 the matrices already set are used and MVPMatrix is ignored.
    void render( const Mat4& MVPMatrix );
+   /// Draws the box as a solid prism of its extents, about the origin of the
+   /// matrices already set, in one flat colour for picking; cam is not used.
+   void renderSelection( const Camera& cam, GLubyte red, GLubyte green, GLubyte blue );
 
    /// Grow the box to include the point (strict comparisons, each axis on its own).
    void updateBBox( const Vector* p );
@@ -84,7 +90,8 @@ protected:
    static const GLubyte indexListSize = 24;
 
    void initMemberData();
-   /// Builds the edge lists and, in a 3.2 or newer context, their GL buffers.
+   /// Builds the edge lists and, in a 3.2 or newer context, their GL buffers;
+   /// then the solid prism of the picking pass.
    void generateVerts();
    void generateVertexArrayData();
    /// Deletes the GL objects this box holds and forgets their names.
@@ -98,6 +105,7 @@ protected:
    std::vector< GLubyte > indexList;
    Vector min;
    Vector max;
+   std::unique_ptr< IndexedGeometryRectangularPrism > prism; ///< solid box of the picking pass
 };
 
 std::ostream& operator<<( std::ostream& out, const BoundingBox& b );

@@ -172,13 +172,15 @@ bool GLSLShaderDataShared::linkProgramShader()
 {
    if( geometryShaderHandle != 0 )
    {
-      if( glProgramParameteriEXT == nullptr )
+      // Drivers with geometry shaders in core (3.2+) may lack the extension's entry
+      // point; the geometry stage then declares its primitives itself.
+      if( glProgramParameteriEXT == nullptr && !GLEW_VERSION_3_2 )
       {
          std::cout << "glProgramParameteriEXT is NULL, cannot create a geometry shader on this hardware. Geometry Shader\n"
                    << "will not be linked...";
          return false;
       }
-      if( ManagerOpenGLState::isGLContextProfileCompatibility() )
+      if( glProgramParameteriEXT != nullptr && ManagerOpenGLState::isGLContextProfileCompatibility() )
       {
          glProgramParameteriEXT( shaderHandle, GL_GEOMETRY_INPUT_TYPE_EXT, static_cast< GLint >( geomShdrInputPrimType ) );
          glProgramParameteriEXT( shaderHandle, GL_GEOMETRY_OUTPUT_TYPE_EXT, static_cast< GLint >( geomShdrOutputPrimType ) );

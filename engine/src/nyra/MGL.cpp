@@ -77,16 +77,17 @@ bool MGL::isInViewingFrustum( const NyraGeometryFrustum& )
 
 void MGL::renderSelection( const Camera& cam, GLubyte red, GLubyte green, GLubyte blue )
 {
-   const Mat4 mvp = cam.getCameraProjectionMatrix() * cam.getCameraViewMatrix() * getModelMatrix();
    const bool shaders = ManagerOpenGLState::isGLContextProfileVersion32orGreater();
    GLSLShaderDefaultSelectionGL32* shader = shaders ? ManagerShader::getDefaultSelectionShader() : nullptr;
    if( shader )
-      shader->bind( mvp, red, green, blue );
+      shader->bind( cam.getCameraProjectionMatrix() * cam.getCameraViewMatrix() * getModelMatrix(), red, green,
+                    blue );
    else if( !shaders )
    {
+      // The projection and view are already on the fixed-function stacks: only the model is added.
       glMatrixMode( GL_MODELVIEW );
       glPushMatrix();
-      glLoadMatrixf( mvp.getPtr() );
+      glMultMatrixf( getModelMatrix().getPtr() );
    }
    renderBoxSelectionSolid( getBoundingBox(), cam, red, green, blue );
    if( shader )

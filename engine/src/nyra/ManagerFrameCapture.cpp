@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <limits>
 #include <vector>
+
+#include <GL/glew.h>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <fmt/core.h>
 
+#include "ManagerWindowing.h"
 #include "NyraUtil_string.h"
 #include "NyraUtilitiesImageComparisonMetrics.h"
 
@@ -130,6 +135,62 @@ float NyraFrameCapture::calculateSpatialHueAngleMetric( NyraFrameCapture* other,
       return -1.0f;
    return NyraUtilitiesImageComparisonMetrics::calculateSpatialHueAngleDifferenceBetweenTwoRGBImages(
       this, other, dynamicOnly, grid );
+}
+
+// ---- ManagerFrameCapture -----------------------------------------------------------------
+
+std::unique_ptr< NyraFrameCapture > ManagerFrameCapture::captureFrame()
+{
+   const int w = std::max( ManagerWindowing::getWindowWidth(), 0 );
+   const int h = std::max( ManagerWindowing::getWindowHeight(), 0 );
+   auto* data = new char[static_cast< size_t >( w ) * static_cast< size_t >( h ) * 3];
+   glReadBuffer( GL_BACK );
+   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
+   glReadPixels( 0, 0, w, h, GL_BGR, GL_UNSIGNED_BYTE, data );
+   auto capture = std::make_unique< NyraFrameCapture >();
+   capture->setFrameData( static_cast< unsigned int >( w ), static_cast< unsigned int >( h ), 3, data, "", true,
+                          true );
+   return capture;
+}
+
+unsigned int ManagerFrameCapture::captureFrameToBuffer()
+{
+   buffer.push_back( captureFrame() );
+   return static_cast< unsigned int >( buffer.size() - 1 );
+}
+
+std::tuple< bool, std::string > ManagerFrameCapture::captureFrameToFile( const std::string& fileName,
+                                                                         bool removeFromBufferAfterWritingToDisk,
+                                                                         unsigned int* outBufferIndex )
+{
+   const std::string name = fileName.empty() ? getNextCandidateFrameCaptureFileName() : fileName;
+   const unsigned int index = captureFrameToBuffer();
+   const bool ok = buffer[index]->toFile( name, false );
+   if( outBufferIndex != nullptr )
+      *outBufferIndex = index;
+   if( removeFromBufferAfterWritingToDisk )
+   {
+      buffer.erase( buffer.begin() + index );
+      if( outBufferIndex != nullptr )
+         *outBufferIndex = std::numeric_limits< unsigned int >::max();
+   }
+   return { ok, name };
+}
+
+NyraFrameCapture* ManagerFrameCapture::getFrameFromBufferAtIndex( size_t i )
+{
+   return i < buffer.size() ? buffer[i].get() : nullptr;
+}
+
+std::string ManagerFrameCapture::getNextCandidateFrameCaptureFileName()
+{
+   for( unsigned int n = 0;; ++n )
+   {
+      std::string candidate = fmt::format( "{:05d}.bmp", n );
+      std::error_code ec;
+      if( !std::filesystem::exists( candidate, ec ) )
+         return candidate;
+   }
 }
 
 } // namespace Nyra

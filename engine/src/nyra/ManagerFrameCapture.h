@@ -1,6 +1,8 @@
 #pragma once
 // One captured frame in memory and its image files.
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Nyra
@@ -65,6 +67,43 @@ protected:
    unsigned int height = 0;
    unsigned int Bpp = 3; ///< bytes per pixel
    std::string fileName;
+};
+
+// The frame captures of the process: a buffer of captures and their files.
+// Least form: the window capture, the buffer and the capture to a file that
+// the renderer's one-shot capture flags use. A capture reads the back buffer:
+// the renderer takes it after drawing and before the swap. Main thread only,
+// with the GL context current. The manager start-up and shut-down call init()
+// and shutdown(), a window resize onWindowResize().
+class ManagerFrameCapture
+{
+public:
+   ManagerFrameCapture() = delete;
+
+   static void init() {}
+   static void shutdown() {}
+   static void onWindowResize() {}
+
+   /// The window's back buffer as a new capture (3 bytes a pixel, blue, green,
+   /// red, top row first).
+   static std::unique_ptr< NyraFrameCapture > captureFrame();
+   /// Appends captureFrame() to the buffer; returns its index.
+   static unsigned int captureFrameToBuffer();
+   /// Captures into the buffer and writes the file (an empty name takes the
+   /// next free numbered name); removes the capture again when asked, and
+   /// then sets a given index to the largest unsigned value. (written, name).
+   static std::tuple< bool, std::string > captureFrameToFile( const std::string& fileName,
+                                                              bool removeFromBufferAfterWritingToDisk,
+                                                              unsigned int* outBufferIndex );
+   /// The capture at index i, or null.
+   static NyraFrameCapture* getFrameFromBufferAtIndex( size_t i );
+   static size_t getNumFramesInBuffer() { return buffer.size(); }
+   static void clearBuffer() { buffer.clear(); }
+   /// "00000.bmp", "00001.bmp", ...: the first that does not exist in the working directory.
+   static std::string getNextCandidateFrameCaptureFileName();
+
+private:
+   inline static std::vector< std::unique_ptr< NyraFrameCapture > > buffer;
 };
 
 } // namespace Nyra

@@ -27,14 +27,15 @@ void ManagerGLView::init( GLView* currentGLView, const std::source_location& loc
                 << std::flush;
       std::abort();
    }
-   glView = currentGLView;
+   glView.store( currentGLView, std::memory_order_release );
 }
 
 GLView* ManagerGLView::getGLView( const std::source_location& loc )
 {
-   if( glView == nullptr )
+   GLView* const v = glView.load( std::memory_order_acquire );
+   if( v == nullptr )
       print_and_abort( locationText( loc ).c_str() );
-   return glView;
+   return v;
 }
 
 void ManagerGLView::print_and_abort( const char* location )

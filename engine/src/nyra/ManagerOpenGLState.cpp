@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 #include "ManagerEnvironmentConfiguration.h"
+#include "ManagerModelMultiplicity.h"
 #include "ManagerWindowing.h"
 #include "NyraUtil_matrix.h"
 #include "NyraUtil_string.h"
@@ -307,6 +308,11 @@ void ManagerOpenGLState::setGlobalAmbientLighting( GLfloat r, GLfloat g, GLfloat
 bool ManagerOpenGLState::supportsFBO()
 {
    return glCheckFramebufferStatusEXT != nullptr;
+}
+
+RENDER_HW_MODE ManagerOpenGLState::getRenderMode()
+{
+   return ManagerModelMultiplicity::getRenderMode();
 }
 
 void ManagerOpenGLState::setUnsupportedFunctionsToStubs()

@@ -8,6 +8,8 @@
 namespace Nyra
 {
 
+enum RENDER_HW_MODE : unsigned char;
+
 // Debug-message ids the callback drops without printing.
 extern std::set< unsigned int > idErrorsToIgnore;
 
@@ -42,6 +44,8 @@ public:
    static void preserveState();
    static void setGlobalAmbientLighting( GLfloat r, GLfloat g, GLfloat b, GLfloat a );
    static bool supportsFBO();
+   /// The model cache's hardware render mode (vertex arrays or buffer objects).
+   static RENDER_HW_MODE getRenderMode();
    static void setUnsupportedFunctionsToStubs();
 
    static void pushDepthTestStack( bool enable );

@@ -7,6 +7,7 @@
 #include "GLSLShaderDefaultLoadingScreenGL32.h"
 #include "GLSLShaderDefaultOrthoStencilGL32.h"
 #include "GLSLShaderDefaultSelectionGL32.h"
+#include "GLSLShaderPointTesselatorBillboard.h"
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerOpenGLState.h"
 #include "NyraUtil_string.h"
@@ -177,6 +178,11 @@ GLSLShader* ManagerShader::loadComputeShader( const std::string& computeShader )
    }
    shaders.insert( record );
    return new GLSLShader( record );
+}
+
+GLSLShaderPointTesselatorBillboard* ManagerShader::loadShaderPointTesselatorBillboard( Camera** cam )
+{
+   return GLSLShaderPointTesselatorBillboard::New( cam, nullptr );
 }
 
 GLSLShader* ManagerShader::loadCrazyBump( const std::string& vertRelPath, const std::string& fragRelPath )

@@ -16,6 +16,8 @@ class GLSLShaderDefaultLoadingScreenGL32;
 class GLSLShaderDefaultIndexedGeometryLinesGL32;
 class GLSLShaderDefaultBoundingBoxLinesGL32;
 class GLSLShaderDefaultOrthoStencilGL32;
+class GLSLShaderPointTesselatorBillboard;
+class Camera;
 
 struct ShaderSetCompare
 {
@@ -42,6 +44,9 @@ public:
    static GLSLShader* loadComputeShader( const std::string& computeShader );
    static GLSLShader* loadShaderCrazyBump();
    static GLSLShader* loadShaderCrazyBumpParallaxMapping();
+   /// A new point-set billboard shader fed by the camera `cam` designates, without a model yet
+   /// (the caller owns it); null when it cannot be made.
+   static GLSLShaderPointTesselatorBillboard* loadShaderPointTesselatorBillboard( Camera** cam );
 
    /// A new copy of the default material shader owned by the caller; null when there is none.
    static GLSLShaderDefaultGL32* getDefaultShaderCopy();

@@ -130,6 +130,8 @@ Tex init_DefaultTex()
 {
    static const std::string default_tex_path =
       ManagerEnvironmentConfiguration::getSMM() + "/images/DefaultTexture512.bmp";
+   if( !glContextIsCurrent() ) // without a window there is nothing to decode for
+      return Tex( std::make_shared<TexDataShared>( default_tex_path ) );
    std::optional<Tex> tex = ManagerTex::loadTexAsync( default_tex_path, 0, 0, true, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE );
    if( tex )
       return *tex;
@@ -212,7 +214,10 @@ void ManagerTex::shutdown()
       released.swap( s.tds_map );
    }
    released.clear(); // records no Tex holds delete their GL names here, on the main thread
+   s.default_tex.reset();
+   s.default_tex_white.reset();
    TexDataShared::deleteQueuedGLTextures();
+   once.store( true, std::memory_order_release );
 }
 
 void ManagerTex::startDecodeTask( std::function<func_send_to_GPU_on_main_thread()> task )

@@ -46,9 +46,11 @@ public:
 
    static ManagerTex& instance();
    static void init();
-   // Empties the cache and deletes GL names released elsewhere; main thread,
-   // context current. Default textures, pending decodes and records still
-   // held by a Tex stay.
+   // Empties the cache, drops the default textures and deletes GL names
+   // released elsewhere; main thread, context current. Pending decodes and
+   // records still held by a Tex stay. The next use sets the manager up
+   // again (merge, window and GL state, default textures), as on first use:
+   // after a reset it runs on the new context.
    static void shutdown();
 
    // A Tex on the cached record for this key, its decode started when the

@@ -7,8 +7,10 @@
 #include <sstream>
 #include "GLSLShaderDefaultLoadingScreenGL32.h"
 #include "ManagerEnvironmentConfiguration.h"
+#include "ManagerFrameCapture.h"
 #include "ManagerOpenGLState.h"
 #include "ManagerShader.h"
+#include "NyraFrameBufferObject.h"
 #include "Mat4.h"
 #include "NyraGLTypes.h"
 #include "NyraUtil_matrix.h"
@@ -35,6 +37,9 @@ namespace
 
 // Multisample count asked of SDL; 0 when multisampling is off.
 int msaaSamples = 0;
+
+// init() has run since the process began or since the last shutdown().
+bool initDone = false;
 
 // The SDL error text, cleared once read.
 std::string takeSDLError()
@@ -138,10 +143,9 @@ SDL_Window* ManagerWindowing::createWindowWithFewerSamplesOnFailure()
 
 void ManagerWindowing::init()
 {
-   static bool once = true;
-   if( !once )
+   if( initDone )
       return;
-   once = false;
+   initDone = true;
 
    WindowExists = false;
    UsingStereoscopicRendering = false;
@@ -338,6 +342,7 @@ void ManagerWindowing::shutdown()
    SDL_ClearError();
    WindowExists = false;
    SDL_Quit();
+   initDone = false;
 }
 
 bool ManagerWindowing::windowExists()
@@ -377,11 +382,17 @@ int ManagerWindowing::getMaxWindowHeight()
 
 int ManagerWindowing::getScreenWidth()
 {
+   unsigned int w = 0, h = 0;
+   if( NyraFrameBufferObject::hasTargetCurrentlyBound( w, h ) )
+      return static_cast< int >( w );
    return windowWd;
 }
 
 int ManagerWindowing::getScreenHeight()
 {
+   unsigned int w = 0, h = 0;
+   if( NyraFrameBufferObject::hasTargetCurrentlyBound( w, h ) )
+      return static_cast< int >( h );
    return windowHt;
 }
 
@@ -395,7 +406,10 @@ bool ManagerWindowing::resizeWindow( int newWidthInPixels, int newHeightInPixels
       return false;
    glViewport( 0, 0, newWidthInPixels, newHeightInPixels );
    ManagerOpenGLState::reInitOpenGLState();
-   return sdlWindow != nullptr;
+   if( sdlWindow == nullptr )
+      return false;
+   ManagerFrameCapture::onWindowResize();
+   return true;
 }
 
 void ManagerWindowing::setCaption( const std::string& caption )

@@ -16,7 +16,8 @@ class ManagerWindowing
 public:
    ManagerWindowing() = delete;
 
-   /// Runs its body once per process; later calls (also after shutdown) return at once.
+   /// Runs its body once; later calls return at once until shutdown(), after
+   /// which the next init() starts SDL, the window and the context again.
    static void init();
    /// Deletes the context, destroys the window and quits SDL.
    static void shutdown();
@@ -29,7 +30,7 @@ public:
    static int getWindowHeight();
    static int getMaxWindowWidth();
    static int getMaxWindowHeight();
-   /// Size of the current render target; the window's size.
+   /// Size of the current render target: the bound frame buffer object's, else the window's.
    static int getScreenWidth();
    static int getScreenHeight();
 

@@ -2,15 +2,19 @@
 
 #include <cfloat>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <ostream>
+#include <span>
+#include <variant>
 
 #include <fmt/core.h>
 
 #include "Camera.h"
 #include "GLView.h"
+#include "MGLIndexedGeometry_TE.h"
 #include "ManagerGLView.h"
 #include "ManagerModelMultiplicity.h"
 #include "ManagerOpenGLState.h"
@@ -19,6 +23,8 @@
 #include "ModelKDTreeOfVertices.h"
 #include "ModelLODPolicy.h"
 #include "ModelMesh.h"
+#include "ModelMeshDataShared.h"
+#include "ModelMeshRenderData.h"
 #include "ModelMeshSkin.h"
 #include "ModelOctreeOfVertices.h"
 #include "NyraCoordinateTransforms.h"
@@ -591,25 +597,18 @@ void warnStillLoading( const char* location, const char* method, const WO* owner
 }
 } // namespace
 
-NyraGeometricTerm Model::getNearestPointWhereLineIntersectsMe( const Vector& rayTail, const Vector& rayHead,
-                                                               Vector& output, bool lineSegment,
-                                                               bool useOctreeSearchIfAvailable, Vector* statistics,
-                                                               NyraGeometryRayVsFace* hitFace )
+namespace
 {
-   if( octreeVerts && useOctreeSearchIfAvailable )
-      return octreeVerts->getNearestPointWhereLineIntersectsNearestFaceInOctee( rayTail, rayHead, output,
-                                                                                lineSegment, hitFace, statistics );
-   if( isAwaitingModelData() )
-   {
-      warnStillLoading( NYRA_FILE_LINE_STR, "getNearestPointWhereLineIntersectsMe", parentWO );
-      return geoERROR;
-   }
-   const std::vector< unsigned int >& indices = getCompositeIndexList();
-   const std::vector< Vector >& verts = getCompositeVertexList();
-   const std::vector< Vector >& tangents = getCompositeTangentList();
+// The nearest hit of the line with the triangles of an index list over a
+// vertex list, read in place: complete triples only, triples with an index
+// beyond the vertices skipped, ties kept by the earlier triangle.
+template< typename IndexList >
+bool nearestLineHit( const Vector& rayTail, const Vector& rayHead, bool lineSegment, const IndexList& indices,
+                     std::span< const Vector > verts, std::span< const Vector > tangents, Vector& nearest,
+                     NyraGeometryRayVsFace* hitFace )
+{
    float best = FLT_MAX;
    bool found = false;
-   Vector nearest;
    for( size_t i = 0; i + 2 < indices.size(); i += 3 )
    {
       const unsigned int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
@@ -638,6 +637,40 @@ NyraGeometricTerm Model::getNearestPointWhereLineIntersectsMe( const Vector& ray
          hitFace->hasValidContactPt = true;
       }
    }
+   return found;
+}
+} // namespace
+
+NyraGeometricTerm Model::getNearestPointWhereLineIntersectsMe( const Vector& rayTail, const Vector& rayHead,
+                                                               Vector& output, bool lineSegment,
+                                                               bool useOctreeSearchIfAvailable, Vector* statistics,
+                                                               NyraGeometryRayVsFace* hitFace )
+{
+   if( octreeVerts && useOctreeSearchIfAvailable )
+      return octreeVerts->getNearestPointWhereLineIntersectsNearestFaceInOctee( rayTail, rayHead, output,
+                                                                                lineSegment, hitFace, statistics );
+   if( isAwaitingModelData() )
+   {
+      warnStillLoading( NYRA_FILE_LINE_STR, "getNearestPointWhereLineIntersectsMe", parentWO );
+      return geoERROR;
+   }
+   Vector nearest;
+   bool found = false;
+   if( const auto* te = dynamic_cast< const MGLIndexedGeometry_TE* >( this ) )
+   {
+      // Callback-filled geometry keeps its own lists (and no tangents).
+      const IndexedGeometry_TE* g = te->getIndexedGeometry().get_if< IndexedGeometry_TE >();
+      if( g == nullptr )
+         return geoERROR;
+      found = std::visit(
+         [&]( const auto& indices ) {
+            return nearestLineHit( rayTail, rayHead, lineSegment, indices, g->getVertices(), {}, nearest, hitFace );
+         },
+         g->getIndexListVariant() );
+   }
+   else
+      found = nearestLineHit( rayTail, rayHead, lineSegment, getCompositeIndexList(), getCompositeVertexList(),
+                              getCompositeTangentList(), nearest, hitFace );
    if( !found )
       return geoERROR;
    output = nearest;
@@ -669,6 +702,142 @@ std::pair< int, float > Model::findNearestPointInThisModel( const Vector& p ) co
       }
    }
    return { bestIdx, best };
+}
+
+namespace
+{
+// The render data and in-mesh vertex indices of a hit face's three corners
+// (all read from the mesh of the first corner), or null after a message.
+ModelMeshRenderData* faceRecords( const ModelDataShared& data, const NyraGeometryRayVsFace& face, const char* method,
+                                  uint32_t ( &vertexInMesh )[3] )
+{
+   const auto& map = data.getMapCompositeIndexToSubMeshIndex();
+   const unsigned int corners[3] = { face.compIdxA, face.compIdxB, face.compIdxC };
+   uint32_t meshIdx = 0;
+   for( int k = 0; k < 3; ++k )
+   {
+      const auto it = map.find( corners[k] );
+      if( it == map.end() )
+      {
+         std::cout << "Nyra::Model::" << method
+                   << "(...): Could not map composite index list to mesh,idx vertexEntry\n";
+         return nullptr;
+      }
+      if( k == 0 )
+         meshIdx = it->second.first;
+      vertexInMesh[k] = it->second.second;
+   }
+   const ModelMesh* mesh = meshIdx < data.getModelMeshes().size() ? data.getModelMeshes()[meshIdx] : nullptr;
+   const ModelMeshDataShared* meshData = mesh ? mesh->getMeshDataShared() : nullptr;
+   ModelMeshRenderData* rd =
+      meshData ? meshData->getModelMeshRenderData( mesh->getSkin().getMeshShadingType(), GL_TRIANGLES ) : nullptr;
+   if( rd == nullptr )
+      std::cout << "Model::" << method << "(...): the mesh has no render data for its shading type and triangles...\n";
+   return rd;
+}
+
+// Maps the vertex buffer and reads the three corner records; false (buffer
+// unmapped again) after a message when the buffer cannot be mapped or a
+// record does not exist.
+bool mapCornerRecords( ModelMeshRenderData& rd, GLenum access, const uint32_t ( &vertexInMesh )[3],
+                       nyraVertexData ( &records )[3], const char* method )
+{
+   if( !rd.mapVBODataToClientMemory( access ) )
+   {
+      std::cout << "Model::" << method << "(...): could not map the mesh's vertex buffer...\n";
+      return false;
+   }
+   for( int k = 0; k < 3; ++k )
+      if( !rd.getVertexDataAtIndexInVertexList( vertexInMesh[k], &records[k] ) )
+      {
+         rd.unMapVBODataFromClientMemory();
+         std::cout << "Model::" << method << "(...): no vertex record " << vertexInMesh[k] << " in the mesh...\n";
+         return false;
+      }
+   return true;
+}
+} // namespace
+
+bool Model::getUVCoordInterpolatedAcrossFace( const NyraGeometryRayVsFace& face, Vector& outUVCoord ) const
+{
+   const ModelDataShared* data = getModelDataShared();
+   if( data == nullptr )
+   {
+      std::cout << "Model::getUVCoordOnFace(): this.octreeVerts is nullptr or this.modelData is nullptr\n"
+                << "   this method currently needs the octree generated and a valid ModelDataShared\n"
+                << "   to compute the UV coord...\n";
+      return false;
+   }
+   uint32_t v[3];
+   ModelMeshRenderData* rd = faceRecords( *data, face, "getUVCoordOnFace", v );
+   if( rd == nullptr )
+      return false;
+   if( rd->getTexCoordsOffset().empty() )
+   {
+      std::cout << "Model::getUVCoordOnFace(...): the mesh has no texture coordinates...\n";
+      return false;
+   }
+   const Vector w = NyraUtilities::computeBarycentricCoefficientsForPointP( face.a, face.b, face.c, face.contactPt );
+   nyraVertexData r[3];
+   if( !mapCornerRecords( *rd, GL_READ_WRITE, v, r, "getUVCoordOnFace" ) )
+      return false;
+   Vector uv( 0, 0, 0 );
+   for( int k = 0; k < 3; ++k )
+      uv += Vector( r[k].tex[0], r[k].tex[1], 0 ) * ( k == 0 ? w.x : ( k == 1 ? w.y : w.z ) );
+   rd->unMapVBODataFromClientMemory();
+   outUVCoord = uv;
+   return true;
+}
+
+bool Model::getPerVertexAttributeInterpolatedAcrossFace( const NyraGeometryRayVsFace& face,
+                                                         const std::string& attributeName, GLSLAttributeType atType,
+                                                         void* outBuf )
+{
+   const char* method = "getPerVertexAttributeInterpolatedAcrossFace";
+   const ModelDataShared* data = getModelDataShared();
+   if( data == nullptr )
+   {
+      std::cout << "Model::" << method << "(...): this.modelData is nullptr...\n";
+      return false;
+   }
+   uint32_t v[3];
+   ModelMeshRenderData* rd = faceRecords( *data, face, method, v );
+   if( rd == nullptr )
+      return false;
+   const auto& names = rd->getAttributesNameToIndex();
+   const auto found = names.find( attributeName );
+   if( found == names.end() || found->second >= rd->getAttributesOffset().size() )
+   {
+      std::cout << "Model::getPerVertexAttributeInterpolatedAcrossFace(...): \n"
+                << "   Could not find Vertex Attribute named '" << attributeName << "'...\n";
+      return false;
+   }
+   // Floats from the record's first attribute to this one.
+   const uint32_t place = ( rd->getAttributesOffset()[found->second] - rd->getAttributesOffset()[0] ) / 4;
+   const Vector w = NyraUtilities::computeBarycentricCoefficientsForPointP( face.a, face.b, face.c, face.contactPt );
+   nyraVertexData r[3];
+   if( !mapCornerRecords( *rd, GL_READ_ONLY, v, r, method ) )
+      return false;
+   // Three floats are read: the stored attribute must hold them too.
+   const bool stored3 = found->second < rd->getAttributesType().size() &&
+                        rd->getAttributesType()[found->second] == atVEC3;
+   if( atType != atVEC3 || !stored3 )
+   {
+      rd->unMapVBODataFromClientMemory();
+      std::cout << "Model::getPerVertexAttributeInterpolatedAcrossFace(...): Only currently supports atVEC3...\n";
+      return false;
+   }
+   float out[3] = { 0, 0, 0 };
+   for( int k = 0; k < 3; ++k )
+   {
+      const float* value = static_cast< const float* >( r[k].attribute ) + place;
+      const float weight = k == 0 ? w.x : ( k == 1 ? w.y : w.z );
+      for( int j = 0; j < 3; ++j )
+         out[j] += weight * value[j];
+   }
+   std::memcpy( outBuf, out, sizeof( out ) );
+   rd->unMapVBODataFromClientMemory();
+   return true;
 }
 
 void Model::generateOctreeOfVerticies( unsigned int maxNumFacesPerSubnode, unsigned int maxNumSubdivisions )

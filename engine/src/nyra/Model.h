@@ -8,6 +8,7 @@
 //                  nearest-vertex queries, the vertex octree and k-d tree
 #include <GL/glew.h>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <set>
@@ -25,6 +26,7 @@
 namespace Nyra
 {
 
+enum GLSLAttributeType : uint32_t;
 class Camera;
 class ModelDataShared;
 class ModelLODPolicy;
@@ -207,7 +209,9 @@ public:
    /// geoERROR with both untouched.
    /// With an octree and useOctreeSearchIfAvailable the octree answers (and
    /// fills statistics). Only complete triples with indices below the vertex
-   /// count are triangles. A file model still loading answers geoERROR.
+   /// count are triangles; a model over callback-filled geometry
+   /// (MGLIndexedGeometry_TE) answers from that geometry's own lists. A file
+   /// model still loading answers geoERROR.
    NyraGeometricTerm getNearestPointWhereLineIntersectsMe( const Vector& rayTail, const Vector& rayHead,
                                                            Vector& output, bool lineSegment,
                                                            bool useOctreeSearchIfAvailable, Vector* statistics,
@@ -216,6 +220,17 @@ public:
    /// the index list uses; ties keep the lower index; (-1, FLT_MAX) with none
    /// or while a file model is still loading.
    std::pair< int, float > findNearestPointInThisModel( const Vector& p ) const;
+   /// The texture coordinate (u, v, 0) at a hit face's contact point, from the
+   /// mesh's vertex buffer (GL thread); false with a message when there is no
+   /// data, a corner is not in the data's map, the mesh has no render data for
+   /// its shading type or no texture coordinate, or the buffer cannot be mapped.
+   bool getUVCoordInterpolatedAcrossFace( const NyraGeometryRayVsFace& face, Vector& outUVCoord ) const;
+   /// The named three-float (atVEC3) vertex attribute at a hit face's contact
+   /// point, written as three floats to outBuf; false with a message as above,
+   /// for an unknown name and for any other type.
+   bool getPerVertexAttributeInterpolatedAcrossFace( const NyraGeometryRayVsFace& face,
+                                                     const std::string& attributeName, GLSLAttributeType atType,
+                                                     void* outBuf );
    /// Replaces the octree over the box and the composite lists (nothing, with a
    /// warning, while a file model is still loading).
    void generateOctreeOfVerticies( unsigned int maxNumFacesPerSubnode, unsigned int maxNumSubdivisions );

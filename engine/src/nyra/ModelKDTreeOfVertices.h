@@ -1,5 +1,6 @@
 #pragma once
 // ModelKDTreeOfVertices, a 3-D k-d tree over the vertices a model's index list uses.
+#include <cstdint>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -47,13 +48,18 @@ public:
    const std::vector< unsigned int >& getUniqueIndicies() const { return uniqueIndicies; }
 
 private:
-   struct Entry
+   /// One vertex while building: its coordinates and vertex index.
+   struct Rec
    {
-      Vector v;
-      unsigned int index;
+      float c[NUM_DIMENSIONS];
+      uint32_t vertex;
    };
-   /// Builds the subtree of list[begin, end) at the given depth, nodes in pre-order.
-   TreeNode* buildKDTree( Entry* begin, Entry* end, unsigned int depth );
+   /// Per axis, the vertices of the subtree being built in that axis's order,
+   /// in one of two buffers (bit `axis` of `parity` says which).
+   struct BuildLists;
+   /// Builds the subtree of positions [begin, end) at the given depth, nodes in pre-order.
+   TreeNode* buildKDTree( BuildLists& lists, uint32_t begin, uint32_t end, unsigned int depth, unsigned int parity );
+   TreeNode* newNode( const Rec& r );
    void recNNSearch( const TreeNode* node, const Vector& p, unsigned int depth, unsigned int& currMinIndex,
                      float& currMinDistSq ) const;
    void recWalkKDTree( const TreeNode* node, std::ostream& os, unsigned int depth ) const;
@@ -61,7 +67,11 @@ private:
    TreeNode* root = nullptr;
    const std::vector< Vector >& verts;
    std::vector< unsigned int > uniqueIndicies;
-   std::vector< TreeNode > nodes; ///< storage of every node, in pre-order
+   /// Storage of every node, in pre-order (nodeCount of them, room for one
+   /// per referenced vertex), in pages of its own (see the constructor).
+   TreeNode* nodes = nullptr;
+   size_t nodeCount = 0;
+   size_t nodeBytes = 0; ///< bytes mapped for the nodes
 };
 
 } // namespace Nyra

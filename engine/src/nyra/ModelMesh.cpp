@@ -1,4 +1,6 @@
 #include "ModelMesh.h"
+#include <algorithm>
+#include <cfloat>
 #include <cstdlib>
 #include <iostream>
 #include <tuple>
@@ -9,6 +11,7 @@
 #include "Model.h"
 #include "ModelMeshDataShared.h"
 #include "ModelMeshLOD.h"
+#include "NyraCoordinateTransforms.h"
 #include "NyraUtil_string.h"
 
 namespace Nyra
@@ -164,6 +167,66 @@ NyraGeometryOBB ModelMesh::getCurrentOBB() const
    const Vector z = parentModel->getNormalDirection();
    const Vector y = z.crossProduct( x );
    return NyraGeometryOBB( getCurrentPositionGlobal(), bBox.getlxlylz(), x, y, z );
+}
+
+void ModelMesh::getScreenSpaceCoordinateOfCurrentPosition( Camera* cam, Vector& outWindowSpace,
+                                                           float& outPerspectiveDivideScalar ) const
+{
+   const std::vector< Vector > pts{ getCurrentPositionGlobal() };
+   std::vector< Vector > screen;
+   std::vector< float > w;
+   NyraCoordinateTransforms::transformFromWorldSpaceToScreenSpace< float >( cam, pts, screen, w, nullptr );
+   outWindowSpace = screen[0];
+   outPerspectiveDivideScalar = w[0];
+}
+
+Vector ModelMesh::getBillboardLxLyInScreenSpace( Camera* cam, Vector* outMeshCenterPtInScreenSpace,
+                                                 float* outMeshCenterPtPerspectiveDivideScalar,
+                                                 Vector* outCenterOfSSBBox ) const
+{
+   // The eight corners of the oriented box, then its centre.
+   const NyraGeometryOBB obb = getCurrentOBB();
+   std::vector< Vector > pts( 9 );
+   obb.getCurrentTransformedVerts( pts.data() );
+   pts[8] = obb.centerPos;
+   std::vector< Vector > screen;
+   std::vector< float > w;
+   NyraCoordinateTransforms::transformFromWorldSpaceToScreenSpace< float >( cam, pts, screen, w, nullptr );
+
+   Vector mn( FLT_MAX, FLT_MAX, 0 );
+   Vector mx( -FLT_MAX, -FLT_MAX, 0 );
+   for( size_t i = 0; i < 8; ++i )
+   {
+      mn.x = std::min( mn.x, screen[i].x );
+      mn.y = std::min( mn.y, screen[i].y );
+      mn.z = std::min( mn.z, screen[i].z );
+      mx.x = std::max( mx.x, screen[i].x );
+      mx.y = std::max( mx.y, screen[i].y );
+      mx.z = std::max( mx.z, screen[i].z );
+   }
+   if( outCenterOfSSBBox )
+      *outCenterOfSSBBox = Vector( ( mn.x + mx.x ) / 2.0f, ( mn.y + mx.y ) / 2.0f, screen[8].z );
+   if( outMeshCenterPtInScreenSpace )
+      *outMeshCenterPtInScreenSpace = screen[8];
+   if( outMeshCenterPtPerspectiveDivideScalar )
+      *outMeshCenterPtPerspectiveDivideScalar = w[8];
+   return mx - mn;
+}
+
+Vector ModelMesh::getBillboardLxLyInWorldSpace( Camera* cam, Vector* outBillboardCenterPosInWorldSpace ) const
+{
+   Vector centerOnScreen;
+   Vector boxCenter;
+   float w = 0;
+   const Vector extent = getBillboardLxLyInScreenSpace( cam, &centerOnScreen, &w, &boxCenter );
+   const Vector half( extent.x / 2.0f, extent.y / 2.0f, 0 );
+   const std::vector< Vector > screen{ boxCenter + half, boxCenter - half, boxCenter };
+   std::vector< Vector > world;
+   NyraCoordinateTransforms::transformFromScreenSpaceToWorldSpace< float >( cam, screen, world, { w, w, w } );
+   if( outBillboardCenterPosInWorldSpace )
+      *outBillboardCenterPosInWorldSpace = world[2];
+   std::cout << "LRWS: " << world[1].toString( 5 ) << " ULWS: " << world[0] << "\n";
+   return world[1] - world[0];
 }
 
 size_t ModelMesh::addLOD( ModelMeshLOD* lod )

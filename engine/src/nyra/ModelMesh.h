@@ -75,6 +75,22 @@ public:
    /// The mesh box placed at the global position, along the parent's axes.
    NyraGeometryOBB getCurrentOBB() const;
 
+   // Screen-space views of the mesh through a camera (screen x, y in pixels of
+   // the camera's viewport from its lower-left corner, z the depth in [near, far]).
+   /// The global position on screen and its perspective-divide scalar (clip w).
+   void getScreenSpaceCoordinateOfCurrentPosition( Camera* cam, Vector& outWindowSpace,
+                                                   float& outPerspectiveDivideScalar ) const;
+   /// Width, height and depth range (always including 0) of the screen box of
+   /// the current oriented box's corners. Optional outputs (null: skipped): the
+   /// box centre on screen and its scalar, and the screen box's centre (z of the box centre).
+   Vector getBillboardLxLyInScreenSpace( Camera* cam, Vector* outMeshCenterPtInScreenSpace,
+                                         float* outMeshCenterPtPerspectiveDivideScalar,
+                                         Vector* outCenterOfSSBBox ) const;
+   /// The world vector from the screen box's corner of largest x and y to its
+   /// corner of smallest x and y, at the box centre's depth; the optional
+   /// output receives the screen box's centre in the world.
+   Vector getBillboardLxLyInWorldSpace( Camera* cam, Vector* outBillboardCenterPosInWorldSpace ) const;
+
    /// Appends; the new LOD's index.
    size_t addLOD( ModelMeshLOD* lod );
    /// False (no change) when the index is not below the number of LODs.

@@ -1,71 +1,92 @@
 #include "NetMessengerFrameReader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ManagerSerializableNetMsgMap.h"
-#include "NetMessengerStreamBuffer.h"
+#include "NyraUtil_net.h"
 
 namespace Nyra
 {
 
 bool NetMessengerFrameReader::readHeader( const char* p, uint32_t& id, uint32_t& len )
 {
-   char header[HEADER_LEN_BYTES];
-   std::copy( p, p + HEADER_LEN_BYTES, header );
-   NetMessengerStreamBuffer hs( header, HEADER_LEN_BYTES, false );
-   hs >> id >> len;
+   std::memcpy( &id, p, 4 );
+   std::memcpy( &len, p + 4, 4 );
+   id = big_to_native( id );
+   len = big_to_native( len );
    if( ManagerSerializableNetMsgMap::isValidHeader( id ) && len <= MAX_PAYLOAD_LEN_BYTES )
       return true;
    corrupt = true;
    badId = id;
    badLen = len;
-   pending.clear();
-   pending.shrink_to_fit();
+   release();
    return false;
+}
+
+void NetMessengerFrameReader::release()
+{
+   buf.reset();
+   cap = head = tail = 0;
+}
+
+void NetMessengerFrameReader::reset()
+{
+   release();
+   corrupt = false;
+   badId = badLen = 0;
+}
+
+std::span< char > NetMessengerFrameReader::prepare( size_t minBytes )
+{
+   // The frame begun keeps its place at the front, so that it can be read on in place.
+   if( head > 0 )
+   {
+      std::memmove( buf.get(), buf.get() + head, tail - head );
+      tail -= head;
+      head = 0;
+   }
+   if( cap - tail < minBytes )
+   {
+      // Doubling keeps the copies of a long frame linear in its length.
+      const size_t newCap = std::max( tail + minBytes, 2 * cap );
+      auto grown = std::make_unique_for_overwrite< char[] >( newCap );
+      if( tail > 0 )
+         std::memcpy( grown.get(), buf.get(), tail );
+      buf = std::move( grown );
+      cap = newCap;
+   }
+   return { buf.get() + tail, cap - tail };
+}
+
+bool NetMessengerFrameReader::commit( size_t n, const FrameHandler& onFrame )
+{
+   if( corrupt )
+      return false;
+   tail += std::min( n, cap - tail );
+   while( tail - head >= HEADER_LEN_BYTES )
+   {
+      uint32_t id = 0, len = 0;
+      if( !readHeader( buf.get() + head, id, len ) )
+         return false;
+      const size_t frameLen = HEADER_LEN_BYTES + size_t{ len };
+      if( tail - head < frameLen )
+         break;
+      onFrame( id, buf.get() + head + HEADER_LEN_BYTES, len );
+      head += frameLen;
+   }
+   if( head == tail )
+      head = tail = 0;
+   return true;
 }
 
 bool NetMessengerFrameReader::feed( const char* data, size_t len, const FrameHandler& onFrame )
 {
    if( corrupt )
       return false;
-   const auto take = [&]( size_t upTo ) {
-      const size_t n = std::min( upTo, len );
-      pending.insert( pending.end(), data, data + n );
-      data += n;
-      len -= n;
-   };
-   // Complete the frame begun in earlier chunks.
-   while( !pending.empty() && len > 0 )
-   {
-      if( pending.size() < HEADER_LEN_BYTES )
-      {
-         take( HEADER_LEN_BYTES - pending.size() );
-         if( pending.size() < HEADER_LEN_BYTES )
-            return true;
-         if( !readHeader( pending.data(), pendingId, pendingLen ) )
-            return false;
-      }
-      const size_t frameLen = HEADER_LEN_BYTES + size_t{ pendingLen };
-      take( frameLen - pending.size() );
-      if( pending.size() < frameLen )
-         return true;
-      onFrame( pendingId, pending.data() + HEADER_LEN_BYTES, pendingLen );
-      pending.clear();
-   }
-   // Whole frames straight from the chunk.
-   while( len >= HEADER_LEN_BYTES )
-   {
-      if( !readHeader( data, pendingId, pendingLen ) )
-         return false;
-      const size_t frameLen = HEADER_LEN_BYTES + size_t{ pendingLen };
-      if( len < frameLen )
-         break;
-      onFrame( pendingId, data + HEADER_LEN_BYTES, pendingLen );
-      data += frameLen;
-      len -= frameLen;
-   }
-   take( len ); // the start of the next frame
-   return true;
+   if( len > 0 )
+      std::memcpy( prepare( len ).data(), data, len );
+   return commit( len, onFrame );
 }
 
 } // namespace Nyra

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <queue>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/thread/thread.hpp>
@@ -12,6 +13,7 @@
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerSerializableNetMsgMap.h"
 #include "NetMessengerServerListener.h"
+#include "NetMessengerServerSession.h"
 #include "NetMsg.h"
 #include "NyraUtil_string.h"
 #include "NyraUtilities.h"
@@ -48,6 +50,11 @@ std::unique_ptr< NetMessengerServer > NetMessengerServer::New()
    std::unique_ptr< NetMessengerServer > server( new NetMessengerServer() );
    server->onCreate();
    return server;
+}
+
+std::shared_ptr< NetMessengerServerSession > NetMessengerServer::createNew_TCP_Session()
+{
+   return NetMessengerServerSession::createNew_TCP_Session();
 }
 
 uint16_t NetMessengerServer::configuredListenPort()
@@ -120,15 +127,20 @@ void NetMessengerServer::onUpdate()
 void NetMessengerServer::onUpdateRecvData()
 {
    auto& queue = serv->getNewlyArrivedMsgs();
-   std::vector< NetMsg* > batch;
-   batch.reserve( 50 );
    queue.lock();
-   while( !queue.getQueue().empty() )
-   {
-      batch.push_back( queue.getQueue().front() );
-      queue.getQueue().pop();
-   }
+   const bool none = queue.getQueue().empty();
    queue.unlock();
+   if( none )
+      return;
+   // The whole queue changes hands under the lock; the pointers move after.
+   std::queue< NetMsg* > arrived;
+   queue.lock();
+   std::swap( arrived, queue.getQueue() );
+   queue.unlock();
+   std::vector< NetMsg* > batch;
+   batch.reserve( std::max< size_t >( 50, arrived.size() ) );
+   for( ; !arrived.empty(); arrived.pop() )
+      batch.push_back( arrived.front() );
    invokeNetMsgCallbacks( batch );
 }
 

@@ -31,12 +31,16 @@ namespace Nyra
 
 class NetMsg;
 class NetMessengerServerListener;
+class NetMessengerServerSession;
 
 class NetMessengerServer
 {
 public:
    // Constructs and starts the server; returns it also when start-up failed.
    static std::unique_ptr< NetMessengerServer > New();
+   // An unconnected client session on the application object's server
+   // (NetMessengerServerSession::createNew_TCP_Session).
+   static std::shared_ptr< NetMessengerServerSession > createNew_TCP_Session();
    ~NetMessengerServer();
    NetMessengerServer( const NetMessengerServer& ) = delete;
    NetMessengerServer& operator=( const NetMessengerServer& ) = delete;

@@ -1,19 +1,32 @@
 #include "NetMessengerServerSession.h"
 
+#include <sys/socket.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <future>
+#include <limits>
 
 #include <boost/asio/bind_executor.hpp>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <fmt/core.h>
 
+#include "GLView.h"
+#include "ManagerGLView.h"
 #include "ManagerSerializableNetMsgMap.h"
+#include "NetMessengerServer.h"
+#include "NetMessengerServerListener.h"
 #include "NetMessengerStreamBuffer.h"
 #include "NetMsg.h"
-#include "NyraUtil_net.h"
 #include "NyraUtil_string.h"
+
+// Contents: construction; connection; reading (network thread); writing
+// (the writer: network thread or a caller writing directly); errors.
 
 namespace Nyra
 {
@@ -24,22 +37,21 @@ namespace
 {
 
 constexpr size_t recvChunkBytes = 64 * 1024;
-constexpr uint32_t maxWriteBytes = 256 * 1024;
+// A write takes the queued frames up to about this size; larger write
+// buffers are let go once written.
+constexpr size_t maxWriteBytes = 256 * 1024;
+constexpr size_t keptWriteBufBytes = 1024 * 1024;
 
 std::string endpointText( const tcp::endpoint& ep )
 {
    return ep.address().to_string() + ":" + std::to_string( ep.port() );
 }
 
-// Appends msg's frame (id, payload length, payload) to os.
-void appendFrame( NetMessengerStreamBuffer& os, const NetMsg& msg )
+// Messages are small and answered: no Nagle delay.
+void setNoDelay( tcp::socket& sock )
 {
-   const uint32_t start = os.getBufferLen();
-   os << static_cast< uint32_t >( msg.getNetMsgID() ) << uint32_t{ 0 };
-   msg.toStream( os );
-   const uint32_t payloadLen = os.getBufferLen() - start - NetMessengerServerSession::HEADER_LEN_BYTES;
-   const uint32_t be = native_to_big( payloadLen );
-   std::memcpy( os.getBuffer() + start + 4, &be, 4 );
+   boost::system::error_code ignored;
+   sock.set_option( tcp::no_delay( true ), ignored );
 }
 
 } // namespace
@@ -58,6 +70,11 @@ NetMessengerServerSession::NetMessengerServerSession( tcp::socket&& socket, boos
                                                       NetMessengerMessageQueue* recvQueue )
     : sock( std::move( socket ) ), recvQueue( recvQueue ), writeStrand( ioContext )
 {
+   if( sock.is_open() )
+   {
+      setNoDelay( sock );
+      directFd = sock.native_handle();
+   }
    noteConnected( sock.is_open() );
 }
 
@@ -68,6 +85,23 @@ NetMessengerServerSession::NetMessengerServerSession( const std::string& host, c
 {
    if( !connectSessionToHost( host, port ) )
       fmt::print( "FAILED to connect to host: {:s}:{:s}\n", host, port );
+}
+
+std::shared_ptr< NetMessengerServerSession > NetMessengerServerSession::createNew_TCP_Session()
+{
+   const std::shared_ptr< NetMessengerServer > server = ManagerGLView::getGLView()->getNetMessengerServer();
+   if( !server || server->getIOContext() == nullptr )
+      return {};
+   NetMessengerMessageQueue* queue = server->getServerListener()->getRecvMsgQueue();
+   if( queue == nullptr )
+   {
+      fmt::print( "ERROR: {:s}: NetMessnerServer::getRecvMsgQueue is nullptr?!?!\n   This invariant should never be "
+                  "false...Crashing here...\n",
+                  NYRA_FILE_LINE_STR );
+      std::fflush( nullptr );
+      std::abort();
+   }
+   return std::make_shared< NetMessengerServerSession >( *server->getIOContext(), queue );
 }
 
 NetMessengerServerSession::~NetMessengerServerSession()
@@ -121,10 +155,7 @@ bool NetMessengerServerSession::connectSessionToHost( std::string hostIn, std::s
          closed.wait();
    }
    else if( sock.is_open() )
-   {
-      boost::system::error_code ignored;
-      sock.close( ignored );
-   }
+      closeSocket( false );
 
    boost::system::error_code ec;
    sock.connect( endpoint, ec );
@@ -138,6 +169,11 @@ bool NetMessengerServerSession::connectSessionToHost( std::string hostIn, std::s
          fmt::print( "Failed to close socket after failing to connect: {:s}\n", closeError.message() );
       noteConnected( false );
       return false;
+   }
+   setNoDelay( sock );
+   {
+      std::lock_guard lock( sendQueue );
+      directFd = sock.native_handle();
    }
    noteConnected( true );
    fmt::print( "Client Created TCP Socket for end point {:s}...\n", endpointText( endpoint ) );
@@ -154,7 +190,15 @@ bool NetMessengerServerSession::reConnectSessionToHost() { return connectSession
 void NetMessengerServerSession::start()
 {
    IsStarted = true;
-   readNextChunk();
+   // The read loop runs on the event loop only, also when started from another thread.
+   boost::asio::dispatch( sock.get_executor(), [self = shared_from_this(), gen = connectionGen.load()]() {
+      if( self->framesGen != gen )
+      {
+         self->frames.reset(); // a new connection starts on a frame boundary
+         self->framesGen = gen;
+      }
+      self->readNextChunk( gen );
+   } );
 }
 
 void NetMessengerServerSession::close()
@@ -164,14 +208,22 @@ void NetMessengerServerSession::close()
    boost::asio::post( writeStrand, [self = shared_from_this()]() { self->closeInStrand(); } );
 }
 
-void NetMessengerServerSession::closeInStrand()
+void NetMessengerServerSession::closeInStrand() { closeSocket( true ); }
+
+void NetMessengerServerSession::closeSocket( bool printFailures )
 {
+   {
+      // A direct write in progress finishes on the descriptor first.
+      std::lock_guard lock( sendQueue );
+      directFd = -1;
+   }
+   ++connectionGen; // reads still under way belong to the old connection
    boost::system::error_code ec;
    sock.shutdown( tcp::socket::shutdown_both, ec );
-   if( ec )
+   if( ec && printFailures )
       fmt::print( "Error on sock.shutdown() {:s} - {:s}\n", NYRA_FILE_LINE_STR, ec.message() );
    sock.close( ec );
-   if( ec )
+   if( ec && printFailures )
       fmt::print( "Error on sock.close() {:s} - {:s}\n", NYRA_FILE_LINE_STR, ec.message() );
    noteConnected( false );
 }
@@ -193,17 +245,17 @@ bool NetMessengerServerSession::isValidHeader( uint32_t headerCode ) const
    return ManagerSerializableNetMsgMap::isValidHeader( headerCode );
 }
 
-void NetMessengerServerSession::readNextChunk()
+void NetMessengerServerSession::readNextChunk( uint32_t gen )
 {
-   if( recvBuff.size() < recvChunkBytes )
-      recvBuff.resize( recvChunkBytes );
-   sock.async_read_some( boost::asio::buffer( recvBuff ),
-                         [self = shared_from_this()]( const boost::system::error_code& error, size_t bytes ) {
-                            self->onRecvChunk( error, bytes );
+   const auto room = frames.prepare( recvChunkBytes );
+   sock.async_read_some( boost::asio::buffer( room.data(), room.size() ),
+                         [self = shared_from_this(), gen]( const boost::system::error_code& error, size_t bytes ) {
+                            self->onRecvChunk( self, gen, error, bytes );
                          } );
 }
 
-void NetMessengerServerSession::onRecvChunk( const boost::system::error_code& error, size_t bytes )
+void NetMessengerServerSession::onRecvChunk( const std::shared_ptr< NetMessengerServerSession >& self, uint32_t gen,
+                                             const boost::system::error_code& error, size_t bytes )
 {
    if( error )
    {
@@ -215,8 +267,11 @@ void NetMessengerServerSession::onRecvChunk( const boost::system::error_code& er
       lastRecvError = error;
       return;
    }
-   const bool intact = frames.feed( recvBuff.data(), bytes, [this]( uint32_t id, const char* payload, uint32_t len ) {
-      onRecvFrame( id, payload, len );
+   if( gen != connectionGen )
+      return; // bytes of a connection closed since: its read loop ends
+   burstLikely = false; // the peer spoke: the next message is likely an answer, not part of a burst
+   const bool intact = frames.commit( bytes, [this, &self]( uint32_t id, const char* payload, uint32_t len ) {
+      onRecvFrame( self, id, payload, len );
    } );
    if( !received.empty() && recvQueue != nullptr )
    {
@@ -228,7 +283,7 @@ void NetMessengerServerSession::onRecvChunk( const boost::system::error_code& er
    received.clear();
    if( intact )
    {
-      readNextChunk();
+      readNextChunk( gen );
       return;
    }
    fmt::print( "ERROR: {:s}: Received invalid NetMsg Header code of {:d} with Payload len of {:d} bytes\n"
@@ -238,7 +293,8 @@ void NetMessengerServerSession::onRecvChunk( const boost::system::error_code& er
       closeInStrand(); // single network thread: the strand's jobs never run beside this handler
 }
 
-void NetMessengerServerSession::onRecvFrame( uint32_t id, const char* payload, uint32_t payloadLen )
+void NetMessengerServerSession::onRecvFrame( const std::shared_ptr< NetMessengerServerSession >& self, uint32_t id,
+                                             const char* payload, uint32_t payloadLen )
 {
    NetMessengerStreamBuffer is( const_cast< char* >( payload ), payloadLen, false );
    NetMsg* msg = ManagerSerializableNetMsgMap::createInstance( id, is );
@@ -249,97 +305,231 @@ void NetMessengerServerSession::onRecvFrame( uint32_t id, const char* payload, u
                   id );
       return;
    }
-   msg->setAssociatedServerSession( shared_from_this() );
+   msg->setAssociatedServerSession( self );
    received.push_back( msg );
 }
 
 // ======================================================================================
-// Writing (strand)
+// Writing
 // ======================================================================================
+// sendQueue's lock guards the hand-over (the queue, writerBusy, sendFailed,
+// directFd). The thread that sets writerBusy is the writer until it clears it
+// or hands over to the network thread through the strand.
 
 bool NetMessengerServerSession::enqueueMsgToSend( std::shared_ptr< NetMsg > msg )
 {
-   boost::asio::post( writeStrand, [self = shared_from_this(), msg = std::move( msg )]() mutable {
-      self->enqueueMsgHandler( std::move( msg ) );
-   } );
+   std::unique_lock lock( sendQueue );
+   sendQueue.getQueue().push( std::move( msg ) );
+   if( writerBusy || sendFailed )
+      return true; // the writer takes it with the next write
+   writerBusy = true;
+   if( directFd < 0 || burstLikely.exchange( true ) )
+   {
+      lock.unlock();
+      postWriter();
+      return true;
+   }
+   // Idle: this thread writes.
+   takeQueued();
+   lock.unlock();
+   serializeOutgoing();
+   writeDirect();
    return true;
 }
 
-void NetMessengerServerSession::enqueueMsgHandler( std::shared_ptr< NetMsg > msg )
+void NetMessengerServerSession::postWriter()
 {
-   sendQueue.getQueue().push( std::move( msg ) );
-   if( !writeInFlight )
-      sendMsgHandler();
+   boost::asio::post( writeStrand, [self = shared_from_this()]() { self->sendMsgHandler(); } );
+}
+
+// Under sendQueue's lock.
+void NetMessengerServerSession::takeQueued()
+{
+   auto& queue = sendQueue.getQueue();
+   while( !queue.empty() )
+   {
+      outgoing.push_back( std::move( queue.front() ) );
+      queue.pop();
+   }
 }
 
 void NetMessengerServerSession::sendMsgHandler()
 {
-   auto& queue = sendQueue.getQueue();
-   if( queue.empty() )
+   if( writeDone < writeLen ) // the rest of a direct write
    {
-      fmt::print( "WARNING: {:s}: empty queue within strand's thread, nothing to send...This shouldn't have been "
-                  "called, nothing done...\n",
-                  NYRA_FILE_LINE_STR );
+      startAsyncWrite();
       return;
    }
-   // What is queued leaves in one write of up to about maxWriteBytes (a size
-   // the allocator reuses); the messages stay queued until it completes.
-   NetMessengerStreamBuffer os( false, 16384 );
-   size_t frameCount = 0;
-   std::queue< std::shared_ptr< NetMsg > > kept;
-   while( !queue.empty() && os.getBufferLen() < maxWriteBytes )
+   for( ;; )
    {
-      std::shared_ptr< NetMsg > msg = std::move( queue.front() );
-      queue.pop();
+      if( outgoing.empty() )
+      {
+         std::lock_guard lock( sendQueue );
+         takeQueued();
+      }
+      if( outgoing.empty() )
+      {
+         fmt::print( "WARNING: {:s}: empty queue within strand's thread, nothing to send...This shouldn't have been "
+                     "called, nothing done...\n",
+                     NYRA_FILE_LINE_STR );
+         finishWrite( true );
+         return;
+      }
+      serializeOutgoing();
+      if( writeLen > 0 )
+      {
+         startAsyncWrite();
+         return;
+      }
+      // Only null entries: dropped; go on with what follows.
+      outgoing.erase( outgoing.begin(), outgoing.begin() + ptrdiff_t( framesInWrite ) );
+      framesInWrite = 0;
+   }
+}
+
+// The frames of the front entries of outgoing, up to about maxWriteBytes, into writeBuf.
+void NetMessengerServerSession::serializeOutgoing()
+{
+   writeLen = writeDone = 0;
+   framesInWrite = 0;
+   for( const auto& msg : outgoing )
+   {
+      if( writeLen >= maxWriteBytes )
+         break;
+      ++framesInWrite;
       if( !msg )
       {
          fmt::print( "WARNING: Someone submitted a NetMsg that was nullptr for async_writing, ignored ({:s})...\n",
                      NYRA_FILE_LINE_STR );
          continue;
       }
-      appendFrame( os, *msg );
-      kept.push( std::move( msg ) );
-      ++frameCount;
+      appendFrame( *msg );
    }
-   while( !queue.empty() )
+}
+
+// Writes msg's frame behind the frames already in writeBuf, through the
+// kind's own toStreamIncludingHeader on a stream over the free room; grows
+// the buffer and writes again when the frame did not fit.
+bool NetMessengerServerSession::appendFrame( const NetMsg& msg )
+{
+   constexpr size_t maxStreamBytes = std::numeric_limits< uint32_t >::max();
+   for( ;; )
    {
-      kept.push( std::move( queue.front() ) );
-      queue.pop();
+      const size_t room = std::min( writeCap - writeLen, maxStreamBytes );
+      if( room > 0 )
+      {
+         NetMessengerStreamBuffer os( writeBuf.get() + writeLen, static_cast< uint32_t >( room ), false );
+         msg.toStreamIncludingHeader( os );
+         if( !os.bufferOverflowed() )
+         {
+            writeLen += os.getBufferLen();
+            return true;
+         }
+         if( room == maxStreamBytes )
+         {
+            fmt::print( "WARNING: {:s}: a NetMsg of 4 GiB or more cannot be sent, dropped...\n", NYRA_FILE_LINE_STR );
+            return false;
+         }
+      }
+      const size_t newCap = std::max( { 2 * writeCap, writeLen + 16384, size_t{ 64 * 1024 } } );
+      auto grown = std::make_unique_for_overwrite< char[] >( newCap );
+      if( writeLen > 0 )
+         std::memcpy( grown.get(), writeBuf.get(), writeLen );
+      writeBuf = std::move( grown );
+      writeCap = newCap;
    }
-   queue = std::move( kept );
-   if( frameCount == 0 )
-   {
-      os.freeInternalBufferNow();
-      return;
-   }
-   writeInFlight = true;
-   // The bytes belong to the write: freed with its handler, also when the
-   // event loop is torn down before it completes.
-   std::shared_ptr< char[] > buffer( os.getBuffer() );
+}
+
+void NetMessengerServerSession::startAsyncWrite()
+{
+   // Until all is written, each send as large as the socket takes (not Asio's 64 KiB steps).
+   const auto untilError = []( const boost::system::error_code& error, size_t ) {
+      return error ? size_t{ 0 } : std::numeric_limits< size_t >::max();
+   };
    boost::asio::async_write(
-      sock, boost::asio::buffer( buffer.get(), os.getBufferLen() ),
-      boost::asio::bind_executor( writeStrand, [self = shared_from_this(), buffer, frameCount](
-                                                  const boost::system::error_code& error, size_t bytes ) {
-         self->onSentMsg( frameCount, error, bytes );
+      sock, boost::asio::buffer( writeBuf.get() + writeDone, writeLen - writeDone ), untilError,
+      boost::asio::bind_executor( writeStrand, [self = shared_from_this()]( const boost::system::error_code& error,
+                                                                            size_t bytes ) {
+         self->onSentMsg( error, bytes );
       } ) );
 }
 
-void NetMessengerServerSession::onSentMsg( size_t framesInWrite, const boost::system::error_code& error, size_t )
+// The caller's thread: one non-blocking send; the network thread sends what did not fit.
+void NetMessengerServerSession::writeDirect()
+{
+   if( writeLen == 0 )
+   {
+      finishWrite( false );
+      return;
+   }
+   std::unique_lock lock( sendQueue );
+   if( directFd < 0 )
+   {
+      lock.unlock();
+      postWriter(); // closed meanwhile: the network thread's write reports it
+      return;
+   }
+   const ssize_t sent = ::send( directFd, writeBuf.get() + writeDone, writeLen - writeDone, MSG_DONTWAIT | MSG_NOSIGNAL );
+   const int err = sent < 0 ? errno : 0;
+   lock.unlock();
+   if( sent < 0 && err != EAGAIN && err != EWOULDBLOCK && err != EINTR )
+   {
+      onSentMsg( boost::system::error_code( err, boost::system::system_category() ), 0 );
+      return;
+   }
+   writeDone += size_t( std::max< ssize_t >( sent, 0 ) );
+   if( writeDone < writeLen )
+   {
+      postWriter();
+      return;
+   }
+   finishWrite( false );
+}
+
+void NetMessengerServerSession::onSentMsg( const boost::system::error_code& error, size_t )
 {
    if( error )
    {
       fmt::print( "SOCK onSentMsg Error: {:s}...\n", error.message() );
       fmt::print( "Queue may be garbage?\n" );
-      std::lock_guard lock( stateMutex );
-      lastSendError = error;
-      return; // writeInFlight stays set: nothing more is sent on this session
+      {
+         std::lock_guard lock( stateMutex );
+         lastSendError = error;
+      }
+      std::lock_guard lock( sendQueue );
+      sendFailed = true; // the writer stays busy: nothing more is sent on this session
+      return;
    }
-   auto& queue = sendQueue.getQueue();
-   for( size_t i = 0; i < framesInWrite && !queue.empty(); ++i )
-      queue.pop();
-   writeInFlight = false;
-   if( !queue.empty() )
+   burstLikely = false; // the network thread has caught up
+   finishWrite( true );
+}
+
+// A write is complete: its messages are released; the writer goes on with
+// what is queued, or goes idle.
+void NetMessengerServerSession::finishWrite( bool onNetworkThread )
+{
+   outgoing.erase( outgoing.begin(), outgoing.begin() + ptrdiff_t( framesInWrite ) );
+   framesInWrite = 0;
+   writeLen = writeDone = 0;
+   if( writeCap > keptWriteBufBytes )
+   {
+      writeBuf.reset();
+      writeCap = 0;
+   }
+   bool more = !outgoing.empty();
+   if( !more )
+   {
+      std::lock_guard lock( sendQueue );
+      more = !sendQueue.getQueue().empty();
+      if( !more )
+         writerBusy = false;
+   }
+   if( !more )
+      return;
+   if( onNetworkThread )
       sendMsgHandler();
+   else
+      postWriter();
 }
 
 // ======================================================================================

@@ -2,12 +2,18 @@
 // NetMessengerServerSession: one TCP connection between two engine
 // instances, accepted by the listener or made by user code as a client.
 //
-// Reading splits the byte stream into frames (NetMessengerFrameReader),
-// builds each message through the registry, attaches this session to it (so
-// its sendReply answers on this connection) and pushes it into the server's
-// receive queue. Writing runs in a strand: enqueueMsgToSend may be called
-// from any thread, and all messages queued while a write is in flight leave
-// together in the next write, in enqueue order.
+// Reading takes the bytes in chunks and splits them into frames itself
+// (NetMessengerFrameReader), builds each message through the registry,
+// attaches this session to it (so its sendReply answers on this connection)
+// and pushes the messages of a chunk into the server's receive queue under
+// one lock.
+//
+// Writing: enqueueMsgToSend may be called from any thread; messages leave in
+// enqueue order, all those queued while a write is in flight together in the
+// next write. When the session is idle, the calling thread writes the message
+// itself (a non-blocking send; what does not fit goes on on the network
+// thread), so a request or a reply costs no hop to another thread; the rest
+// of a burst is left to the network thread, which coalesces it.
 //
 // Client use:
 //    auto s = std::make_shared< NetMessengerServerSession >( io, recvQueue );
@@ -24,6 +30,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -57,6 +64,9 @@ public:
    // Client session connected at once ("FAILED to connect to host" when it is not).
    NetMessengerServerSession( const std::string& host, const std::string& port, boost::asio::io_context& ioContext,
                               NetMessengerMessageQueue* recvQueue );
+   // Unconnected client session on the application object's server; empty
+   // when there is no server (or it did not start).
+   static std::shared_ptr< NetMessengerServerSession > createNew_TCP_Session();
    ~NetMessengerServerSession();
    NetMessengerServerSession( const NetMessengerServerSession& ) = delete;
    NetMessengerServerSession& operator=( const NetMessengerServerSession& ) = delete;
@@ -88,27 +98,55 @@ public:
 
 private:
    bool isValidHeader( uint32_t headerCode ) const;
-   void readNextChunk();
-   void onRecvChunk( const boost::system::error_code& error, size_t bytes );
-   void onRecvFrame( uint32_t id, const char* payload, uint32_t payloadLen );
-   void enqueueMsgHandler( std::shared_ptr< NetMsg > msg );
+   void readNextChunk( uint32_t gen );
+   void onRecvChunk( const std::shared_ptr< NetMessengerServerSession >& self, uint32_t gen,
+                     const boost::system::error_code& error, size_t bytes );
+   void onRecvFrame( const std::shared_ptr< NetMessengerServerSession >& self, uint32_t id, const char* payload,
+                     uint32_t payloadLen );
+   // The writer: whoever holds writerBusy (the network thread, or a caller
+   // writing directly) alone touches outgoing and the write buffer.
+   void postWriter();
    void sendMsgHandler();
-   void onSentMsg( size_t framesInWrite, const boost::system::error_code& error, size_t bytes );
+   void takeQueued();
+   void serializeOutgoing();
+   bool appendFrame( const NetMsg& msg );
+   void startAsyncWrite();
+   void writeDirect();
+   void onSentMsg( const boost::system::error_code& error, size_t bytes );
+   void finishWrite( bool onNetworkThread );
+   void closeSocket( bool printFailures );
    void closeInStrand();
    void noteConnected( bool isOpen );
 
    std::string host = "127.0.0.1";
    std::string port = "12683";
    boost::asio::ip::tcp::socket sock;
-   std::vector< char > recvBuff;   ///< chunk buffer of the read loop
-   NetMessengerFrameReader frames; ///< splits the chunks into frames
+   // The read loop's state, touched on the event loop only.
+   NetMessengerFrameReader frames;  ///< the chunks read, split into frames
+   uint32_t framesGen = 0;          ///< the connection whose bytes frames holds
    std::vector< NetMsg* > received; ///< messages of one chunk, queued under one lock
+   std::atomic< uint32_t > connectionGen = 0; ///< counts the closes: a read loop ends with its connection
    std::atomic< bool > IsStarted = false;
    std::atomic< bool > connected = false;
-   bool writeInFlight = false; ///< strand only
-   NetMessengerMessageQueueT< std::shared_ptr< NetMsg > > sendQueue; ///< strand only; the front ones are being written
    NetMessengerMessageQueue* recvQueue;
    boost::asio::io_context::strand writeStrand;
+
+   // Messages not yet taken by the writer. Its lock also guards the three
+   // fields after it.
+   NetMessengerMessageQueueT< std::shared_ptr< NetMsg > > sendQueue;
+   bool writerBusy = false;
+   bool sendFailed = false; ///< a write failed: nothing more is sent
+   int directFd = -1;       ///< the connected socket for direct writes; -1 while closed
+   // A direct write went out and neither a read nor the network writer has
+   // run since: a further message is likely part of a burst.
+   std::atomic< bool > burstLikely = false;
+
+   std::deque< std::shared_ptr< NetMsg > > outgoing; ///< writer only: taken, in order; the first framesInWrite are in the write
+   size_t framesInWrite = 0;
+   std::unique_ptr< char[] > writeBuf; ///< writer only: the frames of the write
+   size_t writeCap = 0;
+   size_t writeLen = 0;
+   size_t writeDone = 0; ///< bytes of the write already sent
 
    mutable std::mutex stateMutex; ///< guards the errors and the peer text
    boost::system::error_code lastSendError;

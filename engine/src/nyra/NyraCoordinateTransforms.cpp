@@ -1,9 +1,12 @@
 #include "NyraCoordinateTransforms.h"
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include "Camera.h"
 #include "Mat4.h"
 #include "NyraConstants.h"
 #include "NyraNumeric.h"
+#include "NyraUtil_matrix.h"
 
 namespace Nyra
 {
@@ -208,6 +211,149 @@ void NyraCoordinateTransforms::rotateAboutArbitraryAxis( const VectorT< T >& axi
    std::copy( m.m.begin(), m.m.end(), inOut );
 }
 
+// ---- Screen, clip and eye space ------------------------------------------------------------
+// Results are gathered in a local list and moved out last, so an input list
+// may also be an output list.
+
+namespace
+{
+
+/// m·(x, y, z, w) as four values.
+template< typename T >
+void mulPoint( const Mat4T< T >& m, T x, T y, T z, T w, T* out )
+{
+   const T in[4] = { x, y, z, w };
+   multiply4x4MatrixBy4x1Vector( m.getPtr(), in, out );
+}
+
+} // namespace
+
+template< typename T >
+void NyraCoordinateTransforms::transformFromWorldSpaceToScreenSpace( Camera* cam,
+                                                                     const std::vector< VectorT< T > >& pts,
+                                                                     std::vector< VectorT< T > >& outPts,
+                                                                     std::vector< T >& outW,
+                                                                     std::vector< VectorT< T > >* outClip )
+{
+   Mat4T< T > P, V;
+   cam->getCameraProjectionMatrix( P.getPtr() );
+   cam->getCameraViewMatrix( V.getPtr() );
+   const Mat4T< T > PV = P * V;
+   std::vector< VectorT< T > > screen, clip;
+   std::vector< T > ws;
+   screen.reserve( pts.size() );
+   ws.reserve( pts.size() );
+   for( const VectorT< T >& p : pts )
+   {
+      T c[4];
+      mulPoint( PV, p.x, p.y, p.z, T( 1 ), c );
+      const T nx = c[0] / c[3], ny = c[1] / c[3], nz = c[2] / c[3];
+      const CameraViewport& vp = cam->getCameraViewport();
+      const T f = static_cast< T >( cam->getCameraFarClippingPlaneDistance() );
+      const T n = static_cast< T >( cam->getCameraNearClippingPlaneDistance() );
+      const double sx = vp.getX() + ( static_cast< double >( vp.getWidth() ) / 2.0 ) * ( static_cast< double >( nx ) + 1.0 );
+      const double sy = vp.getY() + ( static_cast< double >( vp.getHeight() ) / 2.0 ) * ( static_cast< double >( ny ) + 1.0 );
+      const T sz = ( f + n ) / T( 2 ) + ( ( f - n ) / T( 2 ) ) * nz;
+      screen.emplace_back( static_cast< T >( sx ), static_cast< T >( sy ), sz );
+      if( outClip )
+         clip.emplace_back( c[0], c[1], c[2] );
+      ws.push_back( c[3] );
+   }
+   outPts = std::move( screen );
+   outW = std::move( ws );
+   if( outClip )
+      *outClip = std::move( clip );
+}
+
+template< typename T >
+void NyraCoordinateTransforms::transformFromScreenSpaceToWorldSpace( Camera* cam,
+                                                                     const std::vector< VectorT< T > >& pts,
+                                                                     std::vector< VectorT< T > >& outPts,
+                                                                     const std::vector< T >& )
+{
+   const Mat4T< T > PVI = cam->getCameraProjectionViewMatrixInverse< T >();
+   std::vector< VectorT< T > > world;
+   world.reserve( pts.size() );
+   for( const VectorT< T >& s : pts )
+   {
+      const CameraViewport& vp = cam->getCameraViewport();
+      const T f = static_cast< T >( cam->getCameraFarClippingPlaneDistance() );
+      const T n = static_cast< T >( cam->getCameraNearClippingPlaneDistance() );
+      const T x = ( s.x - static_cast< T >( vp.getX() ) ) * ( T( 2 ) / static_cast< T >( vp.getWidth() ) ) - T( 1 );
+      const T y = ( s.y - static_cast< T >( vp.getY() ) ) * ( T( 2 ) / static_cast< T >( vp.getHeight() ) ) - T( 1 );
+      const T z = T( 2 ) * s.z / ( f - n ) - ( f + n ) / ( f - n );
+      T q[4];
+      mulPoint( PVI, x, y, z, T( 1 ), q );
+      world.emplace_back( q[0] / q[3], q[1] / q[3], q[2] / q[3] );
+   }
+   outPts = std::move( world );
+}
+
+template< typename T >
+void NyraCoordinateTransforms::transformFromClipSpaceToWorldSpace( Camera* cam,
+                                                                   const std::vector< VectorT< T > >& pts,
+                                                                   std::vector< VectorT< T > >& outPts,
+                                                                   const std::vector< T >& ws )
+{
+   const Mat4T< T > PVI = cam->getCameraProjectionViewMatrixInverse< T >();
+   std::vector< VectorT< T > > world;
+   world.reserve( pts.size() );
+   for( size_t i = 0; i < pts.size(); ++i )
+   {
+      const VectorT< T >& c = pts[i];
+      T q[4];
+      mulPoint( PVI, c.x, c.y, c.z, i < ws.size() ? ws[i] : T( 1 ), q );
+      world.emplace_back( q[0] / q[3], q[1] / q[3], q[2] / q[3] );
+   }
+   outPts = std::move( world );
+}
+
+template< typename T >
+void NyraCoordinateTransforms::transformFromEyeSpaceToWorldSpace( T* viewMat, const std::vector< VectorT< T > >& pts,
+                                                                  std::vector< VectorT< T > >& outPts )
+{
+   Mat4T< T > VI;
+   if( !nyraGluInvertMatrix( viewMat, VI.getPtr() ) )
+   {
+      std::cout << "Cannot Computer inverse, V is singular... \n"
+                << "   Camera's View Matrix is corrupt\n";
+      outPts.clear();
+      return;
+   }
+   std::vector< VectorT< T > > world;
+   world.reserve( pts.size() );
+   for( const VectorT< T >& e : pts )
+   {
+      T q[4];
+      mulPoint( VI, e.x, e.y, e.z, T( 1 ), q );
+      world.emplace_back( q[0], q[1], q[2] );
+   }
+   outPts = std::move( world );
+}
+
+template< typename T >
+void NyraCoordinateTransforms::transformFromWorldSpaceToTangentSpace( const VectorT< T >& tangentXdir,
+                                                                      const VectorT< T >& tangentZdir,
+                                                                      const T* modelMat,
+                                                                      const std::vector< VectorT< T > >& pts,
+                                                                      std::vector< VectorT< T > >& outPts,
+                                                                      T* outTBNMatrix )
+{
+   VectorT< T > x = tangentXdir;
+   VectorT< T > z = tangentZdir;
+   VectorT< T > y = z.crossProduct( x );
+   const Mat4T< T > tbn( x, y, z );
+   std::copy( tbn.m.begin(), tbn.m.end(), outTBNMatrix );
+   x = x.transformBy44ColMajorMat( modelMat );
+   y = y.transformBy44ColMajorMat( modelMat );
+   z = z.transformBy44ColMajorMat( modelMat );
+   std::vector< VectorT< T > > local;
+   local.reserve( pts.size() );
+   for( const VectorT< T >& p : pts )
+      local.emplace_back( x.dotProduct( p ), y.dotProduct( p ), z.dotProduct( p ) );
+   outPts = std::move( local );
+}
+
 // Instances.
 #define NYRA_CT_GEODETIC( T )                                                                            \
    template void NyraCoordinateTransforms::getLocalBodySpaceToLTPSpace< T >( const VectorD&, T* );       \
@@ -228,12 +374,29 @@ void NyraCoordinateTransforms::rotateAboutArbitraryAxis( const VectorT< T >& axi
    template void NyraCoordinateTransforms::rotateAboutArbitraryAxis< T >( const VectorT< T >&, T, Mat4T< T >& ); \
    template void NyraCoordinateTransforms::rotateAboutArbitraryAxis< T >( const VectorT< T >&, T, T* );
 
+#define NYRA_CT_SPACES( T )                                                                                   \
+   template void NyraCoordinateTransforms::transformFromWorldSpaceToScreenSpace< T >(                          \
+      Camera*, const std::vector< VectorT< T > >&, std::vector< VectorT< T > >&, std::vector< T >&,             \
+      std::vector< VectorT< T > >* );                                                                           \
+   template void NyraCoordinateTransforms::transformFromScreenSpaceToWorldSpace< T >(                          \
+      Camera*, const std::vector< VectorT< T > >&, std::vector< VectorT< T > >&, const std::vector< T >& );     \
+   template void NyraCoordinateTransforms::transformFromClipSpaceToWorldSpace< T >(                            \
+      Camera*, const std::vector< VectorT< T > >&, std::vector< VectorT< T > >&, const std::vector< T >& );     \
+   template void NyraCoordinateTransforms::transformFromEyeSpaceToWorldSpace< T >(                             \
+      T*, const std::vector< VectorT< T > >&, std::vector< VectorT< T > >& );                                  \
+   template void NyraCoordinateTransforms::transformFromWorldSpaceToTangentSpace< T >(                         \
+      const VectorT< T >&, const VectorT< T >&, const T*, const std::vector< VectorT< T > >&,                  \
+      std::vector< VectorT< T > >&, T* );
+
+NYRA_CT_SPACES( float )
+NYRA_CT_SPACES( double )
 NYRA_CT_GEODETIC( float )
 NYRA_CT_GEODETIC( double )
 NYRA_CT_ATTITUDE( float )
 NYRA_CT_ATTITUDE( double )
 NYRA_CT_ATTITUDE( long double )
 
+#undef NYRA_CT_SPACES
 #undef NYRA_CT_GEODETIC
 #undef NYRA_CT_ATTITUDE
 

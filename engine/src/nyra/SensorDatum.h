@@ -14,6 +14,8 @@
 namespace Nyra
 {
 
+class NetMessengerStreamBuffer;
+
 struct ParseError
 {
    int code = -1;   ///< -1 for every error of the sensor-record readers
@@ -29,6 +31,10 @@ std::ostream& operator<<( std::ostream& os, const ParseError& e );
 /// after extracting <gcount> chars.", with the stream cleared so that the
 /// caller can go on reading.
 std::optional< ParseError > validateInputStream( std::istream& is, const std::string& location );
+/// No error while buf.isGood(). Otherwise a ParseError "ParseError: <location>
+/// - near NetMessengerStreamBuffer stream offset <offset> / <capacity>
+/// (<offset / capacity>)."; the buffer's flags stay set.
+std::optional< ParseError > validateInputStream( const NetMessengerStreamBuffer& buf, const std::string& location );
 
 /// The UTC time text of t.
 template< typename Clock >
@@ -38,5 +44,8 @@ std::string toStringUTC( std::chrono::time_point< Clock, std::chrono::nanosecond
 /// stream's state as the word extraction left it.
 template< typename Clock >
 std::chrono::time_point< Clock, std::chrono::nanoseconds > fromStringUTC( std::istream& is );
+/// The same for a NUL-terminated time text in a binary stream.
+template< typename Clock >
+std::chrono::time_point< Clock, std::chrono::nanoseconds > fromStringUTC( NetMessengerStreamBuffer& buf );
 
 } // namespace Nyra

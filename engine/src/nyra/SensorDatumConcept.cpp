@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "NetMessengerStreamBuffer.h"
 #include "NyraUtil_string.h"
 
 namespace Nyra
@@ -47,6 +48,11 @@ bool SensorDatum_Example::toStreamOneDatum( std::ostream& os ) const
 Expected< SensorDatum_Example, ParseError > SensorDatum_Example::fromStreamOneDatum( std::istream& is )
 {
    return readOneDatum( is, NYRA_FILE_LINE_STR );
+}
+
+Expected< SensorDatum_Example, ParseError > SensorDatum_Example::fromStreamOneDatum( NetMessengerStreamBuffer& buf )
+{
+   return readOneDatum( buf, NYRA_FILE_LINE_STR );
 }
 
 } // namespace Nyra

@@ -12,6 +12,9 @@
 //    ...
 //    auto r = SensorDatum_Example::fromStreamOneDatum( is );
 //    if( !r ) std::cout << r.error();
+//
+// Binary form (read only): the time text and a NUL, then the seven numbers as
+// big-endian binary32 values.
 #include <chrono>
 #include <iosfwd>
 #include <string>
@@ -40,6 +43,9 @@ public:
    bool toStreamOneDatum( std::ostream& os ) const;
    /// Reads one record line. A header line is not skipped: it reads as an error.
    static Expected< SensorDatum_Example, ParseError > fromStreamOneDatum( std::istream& is );
+   /// Reads one record in binary form: the time text with its NUL, then the
+   /// seven numbers as big-endian binary32 values (nothing writes this form).
+   static Expected< SensorDatum_Example, ParseError > fromStreamOneDatum( NetMessengerStreamBuffer& buf );
 
    UTCTime timeUTC{};                                 ///< when the datum was taken
    Vector position;                                   ///< metres

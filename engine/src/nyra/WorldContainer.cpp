@@ -10,6 +10,9 @@
 #include "ModelMesh.h"
 #include "NyraGLTypes.h"
 #include "NyraUtil_string.h"
+#include "WOGUI.h"
+#include "WOGUIRoot.h"
+#include "WOImGuiAbstract.h"
 
 // Index
 //   Construction
@@ -24,11 +27,47 @@ namespace Nyra
 
 // ---- Construction ----------------------------------------------------------------------
 
-// The widget root is made here (on contexts with frame buffer objects) once
-// the widget classes exist; until then every container has none.
-WorldContainer::WorldContainer() = default;
+WorldContainer::WorldContainer()
+{
+   if( !ManagerOpenGLState::supportsFBO() )
+      return;
+   rootGUI = WOGUIRoot::New( nullptr, 1, 1 );
+   rootGUI->isVisible = true;
+   rootGUI->setLabel( "Root WOGUI, internal worldList container for all WOGUI objects created by user..." );
+   rootGUI->getModel()->getSkin( 0 ).setColor( nyraColor4ub( 255, 255, 255, 0 ) );
+}
 
-WorldContainer::~WorldContainer() = default;
+WorldContainer::~WorldContainer()
+{
+   delete rootGUI;
+   rootGUI = nullptr;
+}
+
+namespace
+{
+// The widgets below the root in depth-first pre-order, the root excluded;
+// stops early when visit returns true.
+template< typename F >
+void walkGUI( WOGUIRoot* root, F&& visit )
+{
+   if( root == nullptr )
+      return;
+   const auto& top = root->getChildren().getContainerRef();
+   std::vector< WO* > stack( top.rbegin(), top.rend() );
+   while( !stack.empty() )
+   {
+      WO* top = stack.back();
+      stack.pop_back();
+      auto* w = dynamic_cast< WOGUI* >( top );
+      if( w == nullptr )
+         continue;
+      if( visit( w ) )
+         return;
+      const auto& kids = w->getChildren().getContainerRef();
+      stack.insert( stack.end(), kids.rbegin(), kids.rend() );
+   }
+}
+} // namespace
 
 // ---- Lookups ---------------------------------------------------------------------------
 
@@ -39,7 +78,12 @@ size_t WorldContainer::size() const
 
 size_t WorldContainer::sizeGUIList() const
 {
-   return 0;
+   size_t n = 0;
+   walkGUI( rootGUI, [&n]( WOGUI* ) {
+      ++n;
+      return false;
+   } );
+   return n;
 }
 
 WO* WorldContainer::at( size_t i ) const
@@ -62,9 +106,17 @@ int WorldContainer::getIndexOfWORecursive( WO* )
    return -1;
 }
 
-WOGUI* WorldContainer::atGUIList( size_t ) const
+WOGUI* WorldContainer::atGUIList( size_t i ) const
 {
-   return nullptr;
+   WOGUI* found = nullptr;
+   size_t n = 0;
+   walkGUI( rootGUI, [&]( WOGUI* w ) {
+      if( n++ != i )
+         return false;
+      found = w;
+      return true;
+   } );
+   return found;
 }
 
 WOGUIRoot* WorldContainer::getWOGUIRoot() const
@@ -72,18 +124,38 @@ WOGUIRoot* WorldContainer::getWOGUIRoot() const
    return rootGUI;
 }
 
-int WorldContainer::getIndexOfWidgetInGUIList( WOGUI* )
+int WorldContainer::getIndexOfWidgetInGUIList( WOGUI* widget )
 {
-   return -1;
+   if( rootGUI == nullptr )
+      return -1;
+   int index = -1;
+   int n = 0;
+   walkGUI( rootGUI, [&]( WOGUI* w ) {
+      if( w == widget )
+         index = n;
+      ++n;
+      return index >= 0;
+   } );
+   if( index < 0 )
+      std::cout << "ERROR: widget " << ( widget ? widget->getLabel() : std::string() )
+                << " not found in WorldContainer... Returning -1 for index...\n";
+   return index;
 }
 
-WOGUI* WorldContainer::getWOGUIAtPixel( unsigned int, unsigned int )
+WOGUI* WorldContainer::getWOGUIAtPixel( unsigned int x, unsigned int y )
 {
-   return nullptr;
+   if( rootGUI == nullptr )
+      return nullptr;
+   WOGUI* w = rootGUI->guiContainsPixel( static_cast< int >( x ), static_cast< int >( y ) );
+   return w == rootGUI ? nullptr : w;
 }
 
 bool WorldContainer::isATopLevelWO( const WO* woToSearchFor ) const
 {
+   if( rootGUI != nullptr )
+      for( const WO* wo : rootGUI->getChildren() )
+         if( wo == woToSearchFor )
+            return true;
    for( const WO* wo : woList )
       if( wo == woToSearchFor )
          return true;
@@ -126,13 +198,38 @@ void WorldContainer::push_back( WO* wo )
 {
    if( wo == nullptr )
       return;
-   woList.push_back( wo );
+   auto* widget = dynamic_cast< WOGUI* >( wo );
+   if( widget == nullptr )
+   {
+      woList.push_back( wo );
+      return;
+   }
+   if( rootGUI == nullptr )
+   {
+      std::cout << "ERROR: No rootGUI was created, not inserting WOGUI object..." << NYRA_FILE_LINE_STR << "\n";
+      return;
+   }
+   if( widget->getParentWorldObject() != nullptr )
+   {
+      std::cout << "WARNING: Cannot insert WOGUI* that has a parent into WorldList...\n"
+                << "   only top level WOGUI* can be inserted into the WorldList...\n"
+                << "   not inserting WO '" << widget->getLabel() << "'...\n";
+      return;
+   }
+   if( auto* host = dynamic_cast< WOImGuiAbstract* >( widget ) )
+   {
+      rootGUI->setImGui_instance( host );
+      return;
+   }
+   rootGUI->getChildren().push_back( widget );
 }
 
 bool WorldContainer::eraseViaWOptr( WO* wo )
 {
    if( wo == nullptr )
       return false;
+   if( auto* widget = dynamic_cast< WOGUI* >( wo ) )
+      return eraseViaWOGUIptr( widget );
    for( auto it = woList.begin(); it != woList.end(); ++it )
       if( *it == wo )
       {
@@ -157,9 +254,9 @@ bool WorldContainer::eraseViaWOIndex( size_t index )
    return true;
 }
 
-bool WorldContainer::eraseViaWOGUIptr( WOGUI* )
+bool WorldContainer::eraseViaWOGUIptr( WOGUI* wo )
 {
-   return false;
+   return rootGUI != nullptr && rootGUI->getChildren().eraseViaWOptr( wo );
 }
 
 void WorldContainer::clear()
@@ -174,6 +271,11 @@ void WorldContainer::toggleBBox()
    for( WO* wo : woList )
       if( wo )
          toggleBBox( wo );
+   walkGUI( rootGUI, []( WOGUI* w ) {
+      if( Model* m = w->getModel() )
+         m->renderBBox = !m->renderBBox;
+      return false;
+   } );
 }
 
 void WorldContainer::toggleBBox( WO* wo )
@@ -205,9 +307,11 @@ void WorldContainer::toggleModelMeshBBox( WO* wo )
 
 // ---- Drawing ---------------------------------------------------------------------------
 
-void WorldContainer::renderGUI( const Camera& )
+void WorldContainer::renderGUI( const Camera& cam )
 {
    ManagerOpenGLState::preserveState();
+   if( rootGUI != nullptr )
+      rootGUI->render( cam );
 }
 
 void WorldContainer::renderSelf( const Camera& )
@@ -231,6 +335,8 @@ void WorldContainer::renderWorldSelection( const Camera& cam )
 
 void WorldContainer::renderGUISelection()
 {
+   if( rootGUI != nullptr )
+      rootGUI->renderSelection();
 }
 
 // ---- Text forms and hooks --------------------------------------------------------------
@@ -246,7 +352,7 @@ std::string WorldContainer::toString() const
 
 std::string WorldContainer::toStringWOGUI() const
 {
-   return {};
+   return rootGUI != nullptr ? rootGUI->toStringRec( 0 ) : std::string();
 }
 
 void WorldContainer::onModelChangeInPosition( Model* )

@@ -25,9 +25,12 @@ class WOGUIRoot;
 // erasures). No operation deletes an object: whoever deletes one erases it
 // from its list first. WorldList is the concrete form that orders and draws.
 //
-// A container would also own the root of the widget tree. It has none here
-// (as on a context without frame buffer objects): sizeGUIList() is 0,
-// atGUIList() null, and renderGUI() only re-applies the GL state.
+// On a context with frame buffer objects a container also makes and owns the
+// root of the widget tree (WOGUIRoot): a widget pushed into it goes below the
+// root, a panel host becomes the root's host, and renderGUI() draws the tree.
+// The GUI list (sizeGUIList, atGUIList, getIndexOfWidgetInGUIList) numbers
+// the widgets below the root in depth-first pre-order. Without frame buffer
+// objects there is no root and widgets are refused.
 //
 // The virtual operations form one fixed list; subclasses append after getWOByID.
 class WorldContainer

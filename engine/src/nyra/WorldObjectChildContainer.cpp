@@ -9,6 +9,7 @@
 #include "ManagerGLView.h"
 #include "NyraUtil_string.h"
 #include "WO.h"
+#include "WOGUI.h"
 #include "WorldContainer.h"
 
 namespace Nyra
@@ -31,6 +32,24 @@ void WorldObjectChildContainer::push_back( WO* child )
       return;
    }
    child->setParentWorldObject( parentWO );
+   if( dynamic_cast< WOGUI* >( child ) != nullptr && dynamic_cast< WOGUI* >( parentWO ) == nullptr )
+   {
+      // Widgets draw in window units under the root's stencil: one placed below
+      // a plain object goes below the root instead.
+      std::cout << "WARNING: " NYRA_FILE_LINE_STR ": A WOGUI or subclass has been inserted as a child or a normal WO:\n"
+                << "\n   If a WOGUI is being pushed as a child of a non-WOGUI, we have to reconcile the problem that WOGUI\n"
+                   "   objects use an orthographic matrix and stencil buffers in connection with the WOGUIRoot to draw\n"
+                   "   itself. It is not reasonable to expect a WOGUI to be rendered underneath a WO, so the engine over\n"
+                   "   writes the behavior and insert the WOGUI in the WOGUIList as a child of the root. The WOGUIRoot\n"
+                   "   will delete this object upon destruction, so your WO that is the parent of this child need *not*\n"
+                   "   destroy it. If you need to, you can always search the WOGUIRoot list to find the WOGUI and\n"
+                   "   delete it from there.\n"
+                << "\n";
+      child->setParentWorldObject( nullptr );
+      if( WorldContainer* wc = ManagerGLView::getGLView()->getWorldContainer() )
+         wc->push_back( child );
+      return;
+   }
    list.push_back( child );
 
    WO* topLevel = child->getParentWorldObject();

@@ -1,0 +1,69 @@
+#include "GLSLShaderOrderIndependentTransparencyGL32.h"
+#include "GLSLShaderLitMaterial.h"
+#include "NyraGLTypes.h"
+#include "NyraUtil_string.h"
+
+namespace Nyra
+{
+
+namespace
+{
+enum : size_t
+{
+   uMaxNodes = lmuCount,
+   uDepthMap
+};
+/// Node capacity sent by every per-mesh bind.
+constexpr int oitMaxNodesMeshBind = 7200000;
+} // namespace
+
+GLSLShaderOrderIndependentTransparencyGL32* GLSLShaderOrderIndependentTransparencyGL32::New()
+{
+   GLSLShaderDataShared* data = loadProgram( "shaders/oitGL32.vert", "shaders/oitGL32.frag" );
+   return data != nullptr ? new GLSLShaderOrderIndependentTransparencyGL32( data ) : nullptr;
+}
+
+GLSLShaderOrderIndependentTransparencyGL32::GLSLShaderOrderIndependentTransparencyGL32( GLSLShaderDataShared* dataShared ) : GLSLShader( dataShared )
+{
+   nyraRegisterStandardAttributes( *this );
+   nyraRegisterLitMaterialUniforms( *this );
+   addUniform( new GLSLUniform( "MaxNodes", utINT, getHandle() ) );
+   addUniform( new GLSLUniform( "DepthMap", utSAMPLER2D, getHandle() ) );
+}
+
+GLSLShaderOrderIndependentTransparencyGL32::GLSLShaderOrderIndependentTransparencyGL32( const GLSLShaderOrderIndependentTransparencyGL32& toCopy ) : GLSLShader( toCopy.dataShared )
+{
+   *this = toCopy;
+}
+
+GLSLShaderOrderIndependentTransparencyGL32& GLSLShaderOrderIndependentTransparencyGL32::operator=( const GLSLShaderOrderIndependentTransparencyGL32& toCopy )
+{
+   if( this != &toCopy )
+      GLSLShader::operator=( toCopy );
+   return *this;
+}
+
+GLSLShader* GLSLShaderOrderIndependentTransparencyGL32::getCopyOfThisInstance()
+{
+   return new GLSLShaderOrderIndependentTransparencyGL32( *this );
+}
+
+void GLSLShaderOrderIndependentTransparencyGL32::bind( const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam, const ModelMeshSkin& skin )
+{
+   nyraBindLitMaterial( *this, modelMatrix, normalMatrix, cam, skin );
+   printOpenGLErrors( 4302, nullptr, NYRA_FILE_LINE_STR );
+   nyraSendUniform( *this, uMaxNodes, oitMaxNodesMeshBind );
+   printOpenGLErrors( 4302, nullptr, NYRA_FILE_LINE_STR );
+}
+
+void GLSLShaderOrderIndependentTransparencyGL32::setModelMatrix( const Mat4& m ) { setUniform( lmuModelMat, m ); }
+void GLSLShaderOrderIndependentTransparencyGL32::setNormalMatrix( const Mat4& m ) { setUniform( lmuNormalMat, m ); }
+void GLSLShaderOrderIndependentTransparencyGL32::setTex0Matrix( const Mat4& m ) { setUniform( lmuTexMat0, m ); }
+void GLSLShaderOrderIndependentTransparencyGL32::setMVPMatrix( const Mat4& m ) { setUniform( lmuMVPMat, m ); }
+void GLSLShaderOrderIndependentTransparencyGL32::setMaterialAmbient( const Vector& c ) { nyraSendUniformVec4( *this, lmuKa, c ); }
+void GLSLShaderOrderIndependentTransparencyGL32::setMaterialDiffuse( const Vector& c ) { nyraSendUniformVec4( *this, lmuKd, c ); }
+void GLSLShaderOrderIndependentTransparencyGL32::setMaterialSpecular( const Vector& c ) { nyraSendUniformVec4( *this, lmuKs, c ); }
+void GLSLShaderOrderIndependentTransparencyGL32::setSpecularCoefficient( float s ) { setUniform( lmuSpecularCoeff, s ); }
+void GLSLShaderOrderIndependentTransparencyGL32::setMaxNodes( int maxNodes ) { nyraSendUniform( *this, uMaxNodes, maxNodes ); }
+
+} // namespace Nyra

@@ -1,0 +1,87 @@
+#include "GLSLShaderOrderIndependentTransparencyQuadOverlayGL32.h"
+#include "GLSLShaderLitMaterial.h"
+#include "NyraGLTypes.h"
+#include "NyraUtil_string.h"
+
+namespace Nyra
+{
+
+namespace
+{
+enum : size_t
+{
+   uMaxNodes = lmuCount,
+   uDepthMap
+};
+/// Node capacity sent by the plain bind and by every per-mesh bind.
+constexpr int oitMaxNodesPlainBind = 7200000;
+constexpr int oitMaxNodesMeshBind = 36000000;
+} // namespace
+
+GLSLShaderOrderIndependentTransparencyQuadOverlayGL32* GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::New()
+{
+   GLSLShaderDataShared* data = loadProgram( "shaders/oitOverlayGL32.vert", "shaders/oitOverlayGL32.frag" );
+   return data != nullptr ? new GLSLShaderOrderIndependentTransparencyQuadOverlayGL32( data ) : nullptr;
+}
+
+GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::GLSLShaderOrderIndependentTransparencyQuadOverlayGL32( GLSLShaderDataShared* dataShared ) : GLSLShader( dataShared )
+{
+   nyraRegisterStandardAttributes( *this );
+   nyraRegisterLitMaterialUniforms( *this );
+   addUniform( new GLSLUniform( "MaxNodes", utINT, getHandle() ) );
+   addUniform( new GLSLUniform( "DepthMap", utSAMPLER2D, getHandle() ) );
+}
+
+GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::GLSLShaderOrderIndependentTransparencyQuadOverlayGL32( const GLSLShaderOrderIndependentTransparencyQuadOverlayGL32& toCopy ) : GLSLShader( toCopy.dataShared )
+{
+   *this = toCopy;
+}
+
+GLSLShaderOrderIndependentTransparencyQuadOverlayGL32& GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::operator=( const GLSLShaderOrderIndependentTransparencyQuadOverlayGL32& toCopy )
+{
+   if( this != &toCopy )
+      GLSLShader::operator=( toCopy );
+   return *this;
+}
+
+GLSLShader* GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::getCopyOfThisInstance()
+{
+   return new GLSLShaderOrderIndependentTransparencyQuadOverlayGL32( *this );
+}
+
+void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::bind() const
+{
+   GLSLShader::bind();
+   const Mat4 identity;
+   const nyraColor4f white( 1.0f, 1.0f, 1.0f, 1.0f );
+   nyraSendUniform( *this, lmuModelMat, identity );
+   nyraSendUniform( *this, lmuNormalMat, identity );
+   nyraSendUniform( *this, lmuTexMat0, identity );
+   nyraSendUniform( *this, lmuKa, white );
+   nyraSendUniform( *this, lmuKd, white );
+   nyraSendUniform( *this, lmuKs, white );
+   nyraSendUniform( *this, lmuSpecularCoeff, 100.0f );
+   printOpenGLErrors( 4302, nullptr, NYRA_FILE_LINE_STR );
+   nyraSendUniform( *this, uMaxNodes, oitMaxNodesPlainBind );
+   printOpenGLErrors( 4302, nullptr, NYRA_FILE_LINE_STR );
+}
+
+void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::bind( const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam, const ModelMeshSkin& skin )
+{
+   nyraBindLitMaterial( *this, modelMatrix, normalMatrix, cam, skin );
+   printOpenGLErrors( 4302, nullptr, NYRA_FILE_LINE_STR );
+   nyraSendUniform( *this, uMaxNodes, oitMaxNodesMeshBind );
+   printOpenGLErrors( 4302, nullptr, NYRA_FILE_LINE_STR );
+}
+
+void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setModelMatrix( const Mat4& m ) { setUniform( lmuModelMat, m ); }
+void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setNormalMatrix( const Mat4& m ) { setUniform( lmuNormalMat, m ); }
+void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setTex0Matrix( const Mat4& m ) { setUniform( lmuTexMat0, m ); }
+void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setMVPMatrix( const Mat4& m ) { setUniform( lmuMVPMat, m ); }
+void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setMaterialAmbient( const Vector& c ) { nyraSendUniformVec4( *this, lmuKa, c ); }
+void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setMaterialDiffuse( const Vector& c ) { nyraSendUniformVec4( *this, lmuKd, c ); }
+void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setMaterialSpecular( const Vector& c ) { nyraSendUniformVec4( *this, lmuKs, c ); }
+void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setSpecularCoefficient( float s ) { setUniform( lmuSpecularCoeff, s ); }
+void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setMaxNodes( int maxNodes ) { nyraSendUniform( *this, uMaxNodes, maxNodes ); }
+
+} // namespace Nyra

@@ -1,0 +1,18 @@
+#include "WOImGuiAbstract.h"
+
+namespace Nyra
+{
+
+WOImGuiAbstract::WOImGuiAbstract() : WOGUI( nullptr )
+{
+}
+
+void WOImGuiAbstract::render( const Camera& )
+{
+}
+
+void WOImGuiAbstract::onResizeWindow( int, int )
+{
+}
+
+} // namespace Nyra

@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Writes the widget images under prog/shared/mm/images/gui/:
+
+  panel.png           64x64, flat opaque blue (40, 80, 200): the default
+                      widget panel
+  hasFocusBorder.png  64x64, an opaque orange (255, 160, 0) frame 8 pixels
+                      wide around a fully transparent inside: drawn over a
+                      widget while it has the keyboard focus
+
+Flat colours keep read-back tests simple. RGBA PNGs, made with the standard
+library only; run from anywhere."""
+import os
+import struct
+import zlib
+
+SIZE = 64
+FRAME = 8
+PANEL = (40, 80, 200, 255)
+BORDER = (255, 160, 0, 255)
+CLEAR = (0, 0, 0, 0)
+
+
+def png(width, height, pixel):
+    """PNG bytes of an RGBA image; pixel(x, y) gives (r, g, b, a), row 0 at the top."""
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)  # filter type None
+        for x in range(width):
+            raw += bytes(pixel(x, y))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+            + chunk(b"IEND", b""))
+
+
+def border(x, y):
+    inside = FRAME <= x < SIZE - FRAME and FRAME <= y < SIZE - FRAME
+    return CLEAR if inside else BORDER
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    folder = os.path.join(root, "prog", "shared", "mm", "images", "gui")
+    os.makedirs(folder, exist_ok=True)
+    for name, pixel in (("panel.png", lambda x, y: PANEL), ("hasFocusBorder.png", border)):
+        out = os.path.join(folder, name)
+        with open(out, "wb") as f:
+            f.write(png(SIZE, SIZE, pixel))
+        print(out)
+
+
+if __name__ == "__main__":
+    main()
