@@ -71,7 +71,9 @@ run_suite() { # <build dir> <targets> <cmake options...>
 # GCC's time, and build only the test programs; the AddressSanitizer+UBSan build
 # also builds the libFuzzer targets, so the engine is compiled once for both.
 SAN_CXX=(-DCMAKE_CXX_COMPILER=clang++-16 -DNYRA_BUILD_BENCH=OFF)
-run_suite build all
+# Line tables only: the test reports need no more, and full debug info costs GCC a
+# quarter of its compile time.
+run_suite build all -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 run_suite build-asan "nyra_tests nyra_fuzz" "${SAN_CXX[@]}" -DNYRA_SANITIZE=address,undefined -DNYRA_BUILD_FUZZ=ON
 # ThreadSanitizer needs a fixed address-space layout on kernels with high mmap entropy.
 SETARCH=(); setarch "$(uname -m)" -R true 2>/dev/null && SETARCH=(setarch "$(uname -m)" -R)
