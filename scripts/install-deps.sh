@@ -11,6 +11,7 @@ PACKAGES=(
   libfftw3-dev libcgal-dev libgeographiclib-dev
   clang-16 libclang-rt-16-dev llvm-16
   libnanoflann-dev
+  lld
 )
 # Debian's npm, unless a Node.js install brings its own (scripts/setup-media.sh uses it).
 command -v npm >/dev/null || PACKAGES+=(npm)

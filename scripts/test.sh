@@ -52,10 +52,11 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/
 
 XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24")
 
-run_suite() { # <build dir> <target> <cmake options...>
-  local dir=$1 target=$2; shift 2
+run_suite() { # <build dir> <targets> <cmake options...>
+  local dir=$1 targets=$2; shift 2
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS" --target "$target"
+  # shellcheck disable=SC2086 # a list of targets
+  cmake --build "$dir" -j "$JOBS" --target $targets
   stage_done "$dir: build"
   if ctest --test-dir "$dir" -N | grep -q "Total Tests: 0"; then
     echo "== $dir: no tests in this build"
@@ -65,16 +66,21 @@ run_suite() { # <build dir> <target> <cmake options...>
   stage_done "$dir: tests"
 }
 
-# The normal build builds everything (engine, tests, benchmarks, programs); the
-# sanitizer builds only the test programs.
-run_suite build all
-run_suite build-asan nyra_tests -DNYRA_SANITIZE=address,undefined -DNYRA_BUILD_BENCH=OFF
+# The normal build (GCC) builds everything (engine, tests, benchmarks, programs).
+# The sanitizer builds use clang, which compiles instrumented code in about half
+# GCC's time, and build only the test programs; the AddressSanitizer+UBSan build
+# also builds the libFuzzer targets, so the engine is compiled once for both.
+SAN_CXX=(-DCMAKE_CXX_COMPILER=clang++-16 -DNYRA_BUILD_BENCH=OFF)
+# Line tables only: the test reports need no more, and full debug info costs GCC a
+# quarter of its compile time.
+run_suite build all -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+run_suite build-asan "nyra_tests nyra_fuzz" "${SAN_CXX[@]}" -DNYRA_SANITIZE=address,undefined -DNYRA_BUILD_FUZZ=ON
 # ThreadSanitizer needs a fixed address-space layout on kernels with high mmap entropy.
 SETARCH=(); setarch "$(uname -m)" -R true 2>/dev/null && SETARCH=(setarch "$(uname -m)" -R)
 XVFB=("${SETARCH[@]}" "${XVFB[@]}")
-run_suite build-tsan nyra_tests -DNYRA_SANITIZE=thread -DNYRA_BUILD_BENCH=OFF
+run_suite build-tsan nyra_tests "${SAN_CXX[@]}" -DNYRA_SANITIZE=thread
 # Every fuzz target for a few seconds from its seed corpus: enough to catch a
 # crash on the seeds (scripts/fuzz.sh with a longer time is the real search).
-JOBS=$JOBS scripts/fuzz.sh 5
+JOBS=$JOBS NYRA_FUZZ_BUILD_DIR=build-asan scripts/fuzz.sh 5
 stage_done "build-fuzz: seeds"
 echo "All test suites passed."

@@ -22,7 +22,15 @@
 #include "ModelParserAssimp.h"
 #include "ModelReaderTestUtil.h"
 
+// GCC marks an AddressSanitizer build with a macro, clang 16 only with a feature test.
 #if defined( __SANITIZE_ADDRESS__ )
+#define NYRA_TEST_LSAN 1
+#elif defined( __has_feature )
+#if __has_feature( address_sanitizer )
+#define NYRA_TEST_LSAN 1
+#endif
+#endif
+#if defined( NYRA_TEST_LSAN )
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -246,12 +254,12 @@ TEST( ModelParserAssimp, MalformedScenesAreRefusedWithEveryShadingType )
       for( const MESH_SHADING_TYPE shading : { mstSMOOTH, mstFLAT, mstNONE, mstAUTO } )
       {
          const std::string path = NyraTest::dataDir() + "models/" + c.file;
-#if defined( __SANITIZE_ADDRESS__ )
+#if defined( NYRA_TEST_LSAN )
          if( c.assimpLeaks )
             __lsan_disable();
 #endif
          auto p = parseAssimp( path, shading );
-#if defined( __SANITIZE_ADDRESS__ )
+#if defined( NYRA_TEST_LSAN )
          if( c.assimpLeaks )
             __lsan_enable();
 #endif

@@ -487,7 +487,9 @@ float gapAlong( const Vector& axis, const Vector* ca, const Vector* cb )
 Vector randomUnit( std::mt19937& rng )
 {
    std::normal_distribution< float > n;
-   Vector v( n( rng ), n( rng ), n( rng ) );
+   // Braces: the draws are taken in order (a call's arguments are evaluated in an
+   // order each compiler picks, which gave GCC and clang different sets).
+   Vector v{ n( rng ), n( rng ), n( rng ) };
    return v.normalizeMe();
 }
 } // namespace
@@ -499,7 +501,7 @@ TEST( NyraUtilitiesGeometry, IntersectOBBagainstOBBAgreesWithCornerProjection )
    std::mt19937 rng( 1234 );
    std::uniform_real_distribution< float > pos( -3, 3 ), ext( 0.2f, 3 );
    int separatedSeen = 0, overlapSeen = 0;
-   for( int n = 0; n < 4000; ++n )
+   for( int n = 0; n < 5000; ++n ) // enough of either outcome for the counts below
    {
       NyraGeometryOBB box[2] = { axisBox( {}, { 1, 1, 1 } ), axisBox( {}, { 1, 1, 1 } ) };
       for( NyraGeometryOBB& b : box )
@@ -507,8 +509,9 @@ TEST( NyraUtilitiesGeometry, IntersectOBBagainstOBBAgreesWithCornerProjection )
          const Vector x = randomUnit( rng );
          Vector y = x.crossProduct( randomUnit( rng ) );
          y.normalize();
-         b = NyraGeometryOBB( Vector( pos( rng ), pos( rng ), pos( rng ) ), Vector( ext( rng ), ext( rng ), ext( rng ) ),
-                              x, y, x.crossProduct( y ) );
+         const Vector centre{ pos( rng ), pos( rng ), pos( rng ) };
+         const Vector extent{ ext( rng ), ext( rng ), ext( rng ) };
+         b = NyraGeometryOBB( centre, extent, x, y, x.crossProduct( y ) );
       }
       Vector ca[8], cb[8];
       box[0].getCurrentTransformedVerts( ca );

@@ -111,7 +111,9 @@ void expectDelaunay( const std::vector< Vector >& pts, const std::vector< unsign
       const double r2 = ux * ux + uy * uy;
       for( size_t p = 0; p < n; ++p )
       {
-         const double dx = pts[p].x - ( pts[a].x + ux ), dy = pts[p].y - ( pts[a].y + uy );
+         // Relative to a as well: a + u rounds to a few 1e-10 far from the origin, more
+         // than the tolerance for a point on the circle (a duplicate of a corner).
+         const double dx = ( pts[p].x - double( pts[a].x ) ) - ux, dy = ( pts[p].y - double( pts[a].y ) ) - uy;
          ASSERT_GE( dx * dx + dy * dy, r2 * ( 1 - 1e-9 ) ) << "point " << p << " inside triangle " << t / 3;
       }
    }
@@ -143,7 +145,7 @@ std::vector< Vector > randomPoints( size_t n, unsigned seed, float scale = 100 )
    std::uniform_real_distribution< float > u( 0, scale );
    std::vector< Vector > pts( n );
    for( Vector& p : pts )
-      p = Vector( u( rng ), u( rng ), u( rng ) );
+      p = Vector{ u( rng ), u( rng ), u( rng ) }; // braces: drawn in order with every compiler
    return pts;
 }
 } // namespace

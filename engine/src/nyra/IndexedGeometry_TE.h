@@ -224,12 +224,23 @@ public:
    {
       return static_cast< const Holder< T >* >( ptr.get() )->value;
    }
-   /// The held value when it is a T, else null.
+   /// The held value when it is a T, else null (always null for a T that cannot be
+   /// drawn: no holder holds one, and clang would not compile its Holder's draw calls).
    template< typename T >
    const T* get_if() const
    {
-      const auto* h = dynamic_cast< const Holder< T >* >( ptr.get() );
-      return h ? &h->value : nullptr;
+      if constexpr( requires( const T& v, GLubyte c ) {
+                       v.render();
+                       v.renderGL32();
+                       v.renderCompatibility();
+                       v.renderSelection( c, c, c );
+                    } )
+      {
+         const auto* h = dynamic_cast< const Holder< T >* >( ptr.get() );
+         return h ? &h->value : nullptr;
+      }
+      else
+         return nullptr;
    }
 
 private:

@@ -26,7 +26,8 @@ bool usingBufferObjects()
 
 const GLvoid* at( const void* base, uint32_t offset )
 {
-   return static_cast< const unsigned char* >( base ) + offset;
+   // Integer arithmetic: with buffer objects the base is null and the result an offset.
+   return reinterpret_cast< const GLvoid* >( reinterpret_cast< uintptr_t >( base ) + offset );
 }
 
 // Start of the client vertex array when the render data draws from client
