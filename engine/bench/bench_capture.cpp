@@ -68,9 +68,13 @@ void BM_ReadPixels( benchmark::State& state )
    }
 }
 
-// Interleaved, so a load change on the machine touches both alike.
-BENCHMARK( BM_Capture )->DenseRange( 0, 2 )->Unit( benchmark::kMillisecond );
-BENCHMARK( BM_ReadPixels )->DenseRange( 0, 2 )->Unit( benchmark::kMillisecond );
+// Interleaved by size, so a load change on the machine touches both alike.
+BENCHMARK( BM_Capture )->Arg( 0 )->Unit( benchmark::kMillisecond );
+BENCHMARK( BM_ReadPixels )->Arg( 0 )->Unit( benchmark::kMillisecond );
+BENCHMARK( BM_Capture )->Arg( 1 )->Unit( benchmark::kMillisecond );
+BENCHMARK( BM_ReadPixels )->Arg( 1 )->Unit( benchmark::kMillisecond );
+BENCHMARK( BM_Capture )->Arg( 2 )->Unit( benchmark::kMillisecond );
+BENCHMARK( BM_ReadPixels )->Arg( 2 )->Unit( benchmark::kMillisecond );
 
 } // namespace
 

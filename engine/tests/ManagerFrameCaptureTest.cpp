@@ -162,12 +162,21 @@ TEST_F( FrameCapture, ReadingOtherDepthsAndBrokenFilesNeverOverruns )
       unsigned int bpp;
    };
    const std::string full = bmp( 4, 4, 24, std::string( 12, 'x' ) );
+   // A 70-byte file claiming 2 x 19726336 pixels of 32 bits (150 MiB).
+   std::string huge = bmp( 2, 2, 32, std::string( 8, 'x' ) );
+   huge[22] = 0;
+   huge[23] = 0;
+   huge[24] = 0x2d;
+   huge[25] = 0x01;
    const std::vector< Case > cases = {
       { "pal8.bmp", bmp( 3, 2, 8, std::string( "\0\1\2", 3 ), { 0x0000FF, 0x00FF00, 0xFF0000 } ), true, 1 },
       { "rgb16.bmp", bmp( 2, 2, 16, std::string( "\0\x7c\xe0\x03", 4 ) ), true, 2 },
       { "rgb32.bmp", bmp( 2, 2, 32, std::string( "\1\2\3\0\4\5\6\0", 8 ) ), true, 4 },
       { "truncated.bmp", full.substr( 0, full.size() - 20 ), false, 0 },
       { "header.bmp", full.substr( 0, 30 ), false, 0 },
+      { "huge.bmp", huge, false, 0 },
+      // 30 bytes: a header cut before its compression field, claiming 4 x 67108864 pixels.
+      { "hugecut.bmp", full.substr( 0, 22 ) + std::string( "\0\0\0\4\0\0\x18\0", 8 ), false, 0 },
       { "empty.bmp", "", false, 0 },
       { "text.bmp", "not an image at all", false, 0 },
    };

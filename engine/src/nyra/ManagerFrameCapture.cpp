@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -103,9 +104,66 @@ bool NyraFrameCapture::toFile( const std::string& fileName, bool transposeBGRtoR
    return written == 0;
 }
 
+namespace
+{
+
+// False when the BMP header claims more pixels than the file can hold: the
+// loader allocates the whole image before it reads a row, so a few bytes
+// could otherwise ask for gigabytes. Uncompressed images need every row in
+// the file; run-length encoded ones are capped at 64 Mi pixels. Headers that
+// cannot be read are left to the loader, which refuses them. Leaves the
+// stream at its start.
+bool bmpSizeIsPlausible( SDL_RWops* rw )
+{
+   unsigned char h[34] = {};
+   const Sint64 fileSize = SDL_RWsize( rw );
+   const size_t got = SDL_RWread( rw, h, 1, sizeof( h ) );
+   SDL_RWseek( rw, 0, RW_SEEK_SET );
+   if( got < 2 || h[0] != 'B' || h[1] != 'M' || fileSize < 0 )
+      return true; // not a BMP: the loader refuses it
+   const auto u16 = [&h]( size_t at ) { return static_cast< uint32_t >( h[at] | h[at + 1] << 8 ); };
+   const auto u32 = [&u16]( size_t at ) { return u16( at ) | u16( at + 2 ) << 16; };
+   const uint32_t dataOffset = u32( 10 );
+   const uint32_t headerSize = u32( 14 );
+   int64_t width = 0, height = 0;
+   uint32_t bitsPerPixel = 0, compression = 0;
+   if( got < 26 )
+      return false; // no complete header
+   if( headerSize == 12 ) // the old core header: 16-bit sizes, no compression
+   {
+      width = u16( 18 );
+      height = u16( 20 );
+      bitsPerPixel = u16( 24 );
+   }
+   else
+   {
+      if( got < 30 )
+         return false;
+      width = static_cast< int32_t >( u32( 18 ) );
+      height = static_cast< int32_t >( u32( 22 ) );
+      bitsPerPixel = u16( 28 );
+      compression = got >= sizeof( h ) ? u32( 30 ) : 0;
+   }
+   const int64_t rows = height < 0 ? -height : height;
+   if( width <= 0 || rows == 0 )
+      return true; // the loader refuses or makes an empty image
+   constexpr int64_t maxEncodedPixels = int64_t( 1 ) << 26;
+   if( compression == 1 || compression == 2 ) // run-length encoded
+      return width <= maxEncodedPixels && width * rows <= maxEncodedPixels;
+   const int64_t stride = ( width * std::max< int64_t >( bitsPerPixel, 1 ) + 31 ) / 32 * 4;
+   return stride <= fileSize && rows <= fileSize / stride && dataOffset + stride * rows <= fileSize;
+}
+
+} // namespace
+
 bool NyraFrameCapture::fromFile( const std::string& fileName )
 {
    SDL_RWops* rw = SDL_RWFromFile( fileName.c_str(), "rb" );
+   if( rw != nullptr && !bmpSizeIsPlausible( rw ) )
+   {
+      SDL_RWclose( rw );
+      rw = nullptr;
+   }
    SDL_Surface* s = rw != nullptr ? SDL_LoadBMP_RW( rw, 1 ) : nullptr;
    if( s == nullptr || s->w < 0 || s->h < 0 || s->format == nullptr )
    {
