@@ -20,21 +20,21 @@ using namespace Nyra;
 namespace
 {
 
-// A private folder for the input and the written-back file, removed at exit.
+// A private folder for the input and the written-back file, removed at exit
+// (a plain array: no destructor runs before the exit handler).
+char workDirPath[] = "/tmp/nyra_fuzz_capture_XXXXXX";
+
 const std::string& workDir()
 {
    static const std::string dir = [] {
-      char pattern[] = "/tmp/nyra_fuzz_capture_XXXXXX";
-      const char* made = ::mkdtemp( pattern );
-      if( made == nullptr )
+      if( ::mkdtemp( workDirPath ) == nullptr )
          std::abort();
-      std::string d = made;
       std::atexit( [] {
-         std::remove( ( workDir() + "/in.bmp" ).c_str() );
-         std::remove( ( workDir() + "/out.bmp" ).c_str() );
-         ::rmdir( workDir().c_str() );
+         std::remove( ( std::string( workDirPath ) + "/in.bmp" ).c_str() );
+         std::remove( ( std::string( workDirPath ) + "/out.bmp" ).c_str() );
+         ::rmdir( workDirPath );
       } );
-      return d;
+      return std::string( workDirPath );
    }();
    return dir;
 }
