@@ -77,16 +77,20 @@ std::string portOf( TestModule& m )
    return std::to_string( m.getNetMessengerServer()->getServerListener()->getTCPListenerPort() );
 }
 
-} // namespace
-
-TEST( GLViewNet, AMessageSentToTheModulesPortReachesItsCallbackInTheFrameLoop )
+// Starts a module, sends it one ping through a TCP session and runs its loop
+// until the ping's callback stops it; the value received (0 when none).
+uint32_t pingRoundTrip( std::string& out )
 {
-   NyraTest::ScopedTempDir dir;
    testing::internal::CaptureStdout();
    // Stops after 5000 paced iterations at the latest; a received message stops it at once.
    TestModule* m = TestModule::New( windowless(), 5000 );
-   ASSERT_TRUE( m->getNetMessengerServer() && m->getNetMessengerServer()->isRunning() )
-      << testing::internal::GetCapturedStdout();
+   if( !m->getNetMessengerServer() || !m->getNetMessengerServer()->isRunning() )
+   {
+      delete m;
+      out = testing::internal::GetCapturedStdout();
+      ADD_FAILURE() << "the module's server is not running";
+      return 0;
+   }
    uint32_t received = 0;
    m->subscribe_NetMsg_to_callback< NetMsgGLViewPing >( [&received, m]( std::unique_ptr< NetMsgGLViewPing > msg ) {
       received = msg->value;
@@ -94,18 +98,64 @@ TEST( GLViewNet, AMessageSentToTheModulesPortReachesItsCallbackInTheFrameLoop )
    } );
 
    std::shared_ptr< NetMessengerServerSession > session = NetMessengerServer::createNew_TCP_Session();
-   ASSERT_NE( session, nullptr );
-   ASSERT_TRUE( session->connectSessionToHost( std::string( "127.0.0.1" ), portOf( *m ) ) );
-   auto ping = std::make_shared< NetMsgGLViewPing >();
-   ping->value = 4242;
-   session->enqueueMsgToSend( ping );
-
-   EXPECT_EQ( m->startWorldSimulationLoop(), 0 );
-   EXPECT_LT( m->updates, 5000u ) << "the message arrived before the loop ran out";
+   EXPECT_NE( session, nullptr );
+   if( session )
+   {
+      EXPECT_TRUE( session->connectSessionToHost( std::string( "127.0.0.1" ), portOf( *m ) ) );
+      auto ping = std::make_shared< NetMsgGLViewPing >();
+      ping->value = 4242;
+      session->enqueueMsgToSend( ping );
+      EXPECT_EQ( m->startWorldSimulationLoop(), 0 );
+      EXPECT_LT( m->updates, 5000u ) << "the message arrived before the loop ran out";
+   }
    session.reset();
    delete m;
-   const std::string out = testing::internal::GetCapturedStdout();
-   EXPECT_EQ( received, 4242u ) << out;
+   out = testing::internal::GetCapturedStdout();
+   return received;
+}
+
+} // namespace
+
+TEST( GLViewNet, AMessageSentToTheModulesPortReachesItsCallbackInTheFrameLoop )
+{
+   NyraTest::ScopedTempDir dir;
+   std::string out;
+   EXPECT_EQ( pingRoundTrip( out ), 4242u ) << out;
+}
+
+// The message kinds register before main only; the module that follows a reset
+// (managers shut down, a new module started) still decodes every kind, and the
+// old module's callbacks are gone with it.
+TEST( GLViewNet, AModuleAfterAResetStillDecodesEveryMessageKind )
+{
+   NyraTest::ScopedTempDir dir;
+   const uint32_t pingID = ManagerSerializableNetMsgMap::getNetMsgID( "NetMsgGLViewPing" );
+   ASSERT_NE( pingID, 0u );
+   {
+      testing::internal::CaptureStdout();
+      TestModule* first = TestModule::New( windowless(), 2 );
+      bool called = false;
+      first->subscribe_NetMsg_to_callback< NetMsgGLViewPing >(
+         [&called]( std::unique_ptr< NetMsgGLViewPing > ) { called = true; } );
+      first->resetEngine();
+      EXPECT_EQ( first->startWorldSimulationLoop(), -1 );
+      delete first;
+      testing::internal::GetCapturedStdout();
+      EXPECT_EQ( ManagerSerializableNetMsgMap::getNetMsgID( "NetMsgGLViewPing" ), 0u ) << "shut down";
+      auto kept = std::make_unique< NetMsgGLViewPing >(); // false: the caller keeps it
+      EXPECT_FALSE( ManagerSerializableNetMsgMap::invoke_user_defined_callback_transferring_ownership( kept.get() ) );
+      EXPECT_FALSE( called );
+   }
+   std::string out;
+   EXPECT_EQ( pingRoundTrip( out ), 4242u ) << out;
+   // Restarted with the same ids; the generic kind keeps id 1.
+   testing::internal::CaptureStdout();
+   TestModule* third = TestModule::New( windowless(), 1 );
+   EXPECT_EQ( ManagerSerializableNetMsgMap::getNetMsgID( "NetMsgGLViewPing" ), pingID );
+   EXPECT_EQ( ManagerSerializableNetMsgMap::getNetMsgID( "NetMsgGeneric" ), 1u );
+   EXPECT_TRUE( ManagerSerializableNetMsgMap::isValidHeader( pingID ) );
+   delete third;
+   testing::internal::GetCapturedStdout();
 }
 
 TEST( GLViewNet, ServerIsReadFromAnotherThreadWhileTheMainThreadSetsIt )

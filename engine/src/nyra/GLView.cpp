@@ -4,7 +4,10 @@
 // step; shutdown and reset; tear-down; event dispatch; accessors.
 
 #include <SDL.h>
+#include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <iostream>
 #include <set>
 #include <utility>
@@ -18,6 +21,7 @@
 #include "ManagerController.h"
 #include "ManagerDeviceInput.h"
 #include "ManagerEnvironmentConfiguration.h"
+#include "ManagerFrameCapture.h"
 #include "ManagerGLView.h"
 #include "ManagerModelMultiplicity.h"
 #include "ManagerOpenGLState.h"
@@ -43,18 +47,41 @@ namespace Nyra
 namespace
 {
 
+// The cache lines a frame's pass reads first of an object: its start (the
+// virtual table pointer) and the links around its child list (parent, joint,
+// model, children).
+inline void prefetchWO( const WO* wo )
+{
+   const char* links = reinterpret_cast< const char* >( &wo->getChildren() );
+   __builtin_prefetch( wo );
+   __builtin_prefetch( links - 64 );
+   __builtin_prefetch( links );
+}
+
 // f( object ) for every top-level object of the list in index order. Large
-// worlds are bound by memory: the object a few places ahead is fetched while
-// the current one is worked on.
+// worlds are bound by memory, so the objects ahead are fetched in stages
+// while the current one is worked on: the object itself, then its child
+// list's storage, then its children.
 template< typename F >
 void forEachTopLevelWO( WorldContainer& list, F&& f )
 {
-   constexpr size_t ahead = 8;
+   constexpr size_t objectAhead = 12;
+   constexpr size_t childListAhead = 8;
+   constexpr size_t childrenAhead = 4;
    const size_t n = list.size();
    for( size_t i = 0; i < n; ++i )
    {
-      if( i + ahead < n )
-         __builtin_prefetch( list.at( i + ahead ) );
+      if( i + objectAhead < n )
+         if( const WO* wo = list.at( i + objectAhead ) )
+            prefetchWO( wo );
+      if( i + childListAhead < n )
+         if( const WO* wo = list.at( i + childListAhead ); wo && wo->getChildren().size() > 0 )
+            __builtin_prefetch( &*wo->getChildren().begin() );
+      if( i + childrenAhead < n )
+         if( const WO* wo = list.at( i + childrenAhead ) )
+            for( const WO* child : wo->getChildren() )
+               if( child )
+                  prefetchWO( child );
       f( list.at( i ) );
    }
 }
@@ -407,15 +434,17 @@ void GLView::onResizeWindow( GLsizei width, GLsizei height )
 {
    ManagerWindowing::resizeWindow( width, height );
    fmt::print( "Resized window to {:d} x {:d}\n", width, height );
-   if( cam && height > 0 )
+   // A side of 0 or less (a minimised window) leaves camera and buffers as they are.
+   const bool sized = width > 0 && height > 0;
+   if( cam && sized )
       cam->setCameraAspectRatioWidthToHeight( static_cast< float >( width ) / static_cast< float >( height ) );
    fmt::print( "Resize viewport\n" );
-   if( cam && width > 0 && height > 0 )
+   if( cam && sized )
       cam->getCameraViewport().setSize( static_cast< unsigned int >( width ), static_cast< unsigned int >( height ) );
    fmt::print( "Resize GUIRoot\n" );
-   if( glRenderer )
+   if( glRenderer && sized )
       glRenderer->onResizeWindow( width, height );
-   if( worldLst && worldLst->getWOGUIRoot() )
+   if( worldLst && worldLst->getWOGUIRoot() && sized )
       worldLst->getWOGUIRoot()->onResizeWindow( width, height );
    fmt::print( "Exiting onResize\n" );
 }
@@ -488,6 +517,7 @@ void GLView::onKeyDown( const SDL_KeyboardEvent& key )
          break;
       case SDLK_F6: ManagerOpenGLState::lightingModeEnabled = !ManagerOpenGLState::lightingModeEnabled; break;
       case SDLK_F7: fmt::print( "{:s}\n", ManagerTex::toString() ); break;
+      case SDLK_F11: takeScreenshotOfNextFrame(); break;
       case SDLK_F12: fmt::print( "Pressed F12...\n" ); break;
       default: break;
    }
@@ -536,31 +566,84 @@ void GLView::onJoyDeviceRemoved( const SDL_JoyDeviceEvent& e )
    fmt::print( "GLView::onJoyDeviceRemoved{:d}\n", e.which );
 }
 
-void GLView::onMouseDownSelection( unsigned int /*x*/, unsigned int /*y*/, Camera& /*cam*/ )
+void GLView::onMouseDownSelection( unsigned int x, unsigned int y, Camera& cam )
 {
    selectionQuery = SelectionQueryResult();
+   if( glRenderer == nullptr || worldLst == nullptr || !ManagerWindowing::windowExists() )
+      return;
+   glRenderer->renderSelection( cam, *worldLst, selectionQuery, x, y );
+   if( selectionQuery.getLastSelectedWO() != nullptr )
+      fmt::print( "{:s}\n", selectionQuery.toString() );
+}
+
+void GLView::takeScreenshotOfNextFrame()
+{
+   const auto report = []( bool written, const std::string& name ) {
+      std::error_code ec;
+      if( written )
+      {
+         const std::filesystem::path file = std::filesystem::canonical( name, ec );
+         fmt::print( "Successfully Wrote: {:s}\n", ec ? name : file.string() );
+      }
+      else
+      {
+         const std::filesystem::path file = std::filesystem::absolute( name, ec );
+         fmt::print( "FAILED to write: {:s}\n", ec ? name : file.string() );
+      }
+   };
+   const std::string name = ManagerFrameCapture::getNextCandidateFrameCaptureFileName();
+   if( glRenderer == nullptr || !ManagerWindowing::windowExists() )
+   {
+      report( false, name );
+      return;
+   }
+   glRenderer->captureNextFrameToFile( true, name );
+   glRenderer->onNextFrameCaptureWritten( report );
 }
 
 void GLView::setActorChaseType( CAM_CHASE_TYPE chaseType )
 {
    ActorChaseType = chaseType;
-   if( cam == nullptr )
-      return;
-   const Vector look = cam->getLookDirection();
-   const Vector normal = cam->getNormalDirection();
-   const Vector position = cam->getPosition();
-   HandlerMouseState* handler = cam->getMouseHandler();
-   cam->detachCameraFromWO();
-   delete cam;
-   cam = nullptr;
+   // Without a camera yet, the new one starts at the default pose with this view's mouse handler.
+   std::optional< std::array< Vector, 3 > > pose; // look, normal, position
+   HandlerMouseState* handler = &mouseHandler;
+   if( cam != nullptr )
+   {
+      pose = { cam->getLookDirection(), cam->getNormalDirection(), cam->getPosition() };
+      if( cam->getMouseHandler() != nullptr )
+         handler = cam->getMouseHandler();
+      cam->detachCameraFromWO();
+      delete cam;
+      cam = nullptr;
+   }
 
-   // The standard camera stands in for every kind whose camera is not built.
-   if( getActorChaseType() != STANDARDEZNAV )
-      fmt::print( "Camera Is In Standard Look.\n" );
-   cam = new CameraStandardEZNav( this, handler );
-   cam->setPosition( position );
-   cam->setCameraNormalDirection( normal );
-   cam->setCameraLookDirection( look );
+   switch( getActorChaseType() )
+   {
+      // The chase and locked kinds take the standard camera until their classes exist.
+      case HELICOPTERLOOK:
+      case STATIONARYLOOK:
+      case CHASEACTORLOOK:
+      case CHASEACTORLOOK2:
+      case CHASEACTORLOOK3:
+      case CHASEACTORLOOK4:
+      case CHASEACTORLOOK5:
+      case CHASEACTORLOOK6:
+      case LOCKEDGLOBAL:
+      case LOCKEDRELATIVE:
+      case cctCameraChaseActorSmoothWGS84:
+      case STANDARDEZNAV: cam = new CameraStandardEZNav( this, handler ); break;
+      case STANDARDLOOK:
+      default:
+         fmt::print( "Camera Is In Standard Look.\n" );
+         cam = new CameraStandardEZNav( this, handler );
+         break;
+   }
+   if( pose )
+   {
+      cam->setPosition( ( *pose )[2] );
+      cam->setCameraNormalDirection( ( *pose )[1] );
+      cam->setCameraLookDirection( ( *pose )[0] );
+   }
    cam->startCameraBehavior();
    cam->setLabel( "Camera" );
 }

@@ -233,6 +233,9 @@ protected:
 
 private:
    void releaseNetMessengerServer();
+   /// F11: the renderer captures the next frame to the next free numbered
+   /// file and the result line is printed once it is written (at once without a window).
+   void takeScreenshotOfNextFrame();
    std::mutex netMessengerServerMutex;
    bool startedManagers = false; ///< the managers' shut-down is this object's
 };

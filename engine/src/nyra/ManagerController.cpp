@@ -41,6 +41,7 @@ void ManagerController::initialize_Managers( const std::string& confFileName, st
    fmt::print( "{:s}\n", ManagerEnvironmentConfiguration::toString() );
 
    ManagerGLView::init( glView );
+   ManagerSerializableNetMsgMap::restartManager(); // after a reset's shut-down
 
    ManagerWindowing::init();
    fmt::print( "Initialized ManagerWindowing...\n" );

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <fmt/core.h>
 
@@ -23,6 +24,21 @@ namespace
 std::unordered_map< uint32_t, callback_NetMsgT_erased >& user_registered_msg_callback_type_to_func()
 {
    static std::unordered_map< uint32_t, callback_NetMsgT_erased > table;
+   return table;
+}
+
+// Every accepted registration in registration order: kinds register only
+// before main, so a restart after a shut-down rebuilds the maps from here.
+struct Registration
+{
+   std::string name;
+   uint32_t id;
+   FuncPtrNetMsgFromStream factory;
+};
+
+std::vector< Registration >& registrations()
+{
+   static std::vector< Registration > table;
    return table;
 }
 
@@ -68,6 +84,7 @@ void ManagerSerializableNetMsgMap::registerNetMsgType( const std::string& netMsg
    }
    fmt::print( "ManagerSerializableNetMsgMap - New Registered '{:s}' '{:d}'\n", netMsgStr, id );
    idToFuncMap->emplace( id, funcPtrNetMsgFromStream );
+   registrations().push_back( { netMsgStr, id, funcPtrNetMsgFromStream } );
 }
 
 void ManagerSerializableNetMsgMap::init()
@@ -83,6 +100,19 @@ void ManagerSerializableNetMsgMap::shutdownManager()
    idToFuncMap = nullptr;
    delete stringToNameMap;
    stringToNameMap = nullptr;
+   user_registered_msg_callback_type_to_func().clear();
+}
+
+void ManagerSerializableNetMsgMap::restartManager()
+{
+   if( idToFuncMap != nullptr && stringToNameMap != nullptr )
+      return;
+   init();
+   for( const Registration& r : registrations() )
+   {
+      stringToNameMap->emplace( r.name, r.id );
+      idToFuncMap->emplace( r.id, r.factory );
+   }
 }
 
 uint32_t ManagerSerializableNetMsgMap::getStringHash( const std::string& str )

@@ -10,7 +10,8 @@
 // order: the maps are made on first use. The maps are only read once main
 // runs; callbacks are registered and invoked on the main thread.
 // After shutdownManager() lookups answer 0, null or false and registrations
-// are refused.
+// are refused until restartManager() (the next engine start-up) rebuilds the
+// maps from the kinds registered before main.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -79,8 +80,13 @@ public:
    // msg, false (no callback, or one without callable) that the caller keeps it.
    static bool invoke_user_defined_callback_transferring_ownership( NetMsg* msg );
 
-   // Frees both maps (engine tear-down); callbacks stay.
+   // Frees both maps and forgets the user callbacks (engine tear-down: they
+   // belong to the module being torn down).
    static void shutdownManager();
+   // Engine start-up: after a shutdownManager(), makes the maps again from every
+   // kind registered so far, with the same ids; does nothing while they exist.
+   // Main thread, before the message server starts.
+   static void restartManager();
 
 private:
    static void init();

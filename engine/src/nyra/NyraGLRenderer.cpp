@@ -183,16 +183,23 @@ void NyraGLRendererBase::setUpSingleCamera( Camera& cam, bool autoUpdateCam_View
 
 void NyraGLRendererBase::performPendingCaptures()
 {
+   // The frame just drawn: after the flush, before the swap.
    if( CaptureNextFrame )
    {
-      ManagerFrameCapture::captureFrameToBuffer();
+      ManagerFrameCapture::captureFrameToBuffer( ManagerFrameCapture::ReadBuffer::Back );
       CaptureNextFrame = false;
    }
    if( CaptureNextFrameToFile )
    {
-      ManagerFrameCapture::captureFrameToFile( captureFilename, true, nullptr );
+      const auto [written, name] =
+         ManagerFrameCapture::captureFrameToFile( captureFilename, true, nullptr, ManagerFrameCapture::ReadBuffer::Back );
       CaptureNextFrameToFile = false;
       captureFilename.clear();
+      if( auto done = std::move( captureWritten ) )
+      {
+         captureWritten = nullptr;
+         done( written, name );
+      }
    }
 }
 

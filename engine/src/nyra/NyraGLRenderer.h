@@ -4,6 +4,7 @@
 // split stereo frames, the selection frame). Also the mesh-index pick colour.
 #include <GL/glew.h>
 #include <SDL.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +106,11 @@ public:
    GLuint getShadowMapDepthTexture() const { return depthTex; }
    GLuint getShadowMapFBO() const { return shadowFBO; }
    const std::string& getCaptureFilename() const { return captureFilename; }
+   /// Called once, after the next frame's file capture: (written, file name).
+   void onNextFrameCaptureWritten( std::function< void( bool, const std::string& ) > callback )
+   {
+      captureWritten = std::move( callback );
+   }
    /// The block's CPU copy; null below GL 3.2.
    GLSLUniformBlockT< GLSLUniformBlockCameraTransforms >* getUniformBlockCameraTransforms()
    {
@@ -128,6 +134,7 @@ protected:
    std::string captureFilename; ///< empty: an automatically numbered file
    bool CaptureNextFrame = false;
    bool CaptureNextFrameToFile = false;
+   std::function< void( bool, const std::string& ) > captureWritten; ///< see onNextFrameCaptureWritten
    GLuint depthTex = 0;
    GLuint shadowFBO = 0;
    unsigned int shadowMapSideLength = 8192;

@@ -120,9 +120,11 @@ void WOGJoint::complexConstructor( WO* childWithSetParent, const Vector& vecPare
 
 void WOGJoint::updateJoint()
 {
-   const Mat4 m = parent->getModel()->getDisplayMatrix() * jointTransform;
-   const Vector v = getVecFromJointToChildWorldSpace();
-   const Vector p = getJointPosition();
+   // getJointPosition() + getVecFromJointToChildWorldSpace(), reading the parent once.
+   const Mat4& parentDisplay = parent->getModel()->getDisplayMatrix();
+   const Mat4 m = parentDisplay * jointTransform;
+   const Vector v = parentDisplay * ( jointTransform * jointToChildInParentObjSpace );
+   const Vector p = parent->getPosition() + parentDisplay * parentToJointInParentObjSpace;
    child->getModel()->setDisplayMatrix( m );
    child->setPosition( p + v );
 }
