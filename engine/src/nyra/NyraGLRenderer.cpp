@@ -36,6 +36,7 @@
 #include "WorldContainer.h"
 
 #include "WOGUI.h"
+#include "WOLight.h"
 
 namespace Nyra
 {
@@ -233,9 +234,15 @@ void NyraGLRendererBase::initShadowMapData()
 
 std::optional< NyraGLRendererBase::ShadowLight > NyraGLRendererBase::getShadowCastingLight() const
 {
-   // Lights register themselves with ManagerLight; until the light objects
-   // exist in this build none can be read, so no shadow is cast.
-   return std::nullopt;
+   const std::vector< WOLight* >& lights = ManagerLight::getLights();
+   if( lights.empty() )
+      return std::nullopt;
+   const WOLight& l = *lights.front();
+   ShadowLight light;
+   light.position = l.getPosition();
+   light.displayMatrix = l.getDisplayMatrix();
+   light.directional = l.isDirectionalLight();
+   return light;
 }
 
 void NyraGLRendererBase::generateShadowMap( const Camera& cam, WorldContainer& wList )
