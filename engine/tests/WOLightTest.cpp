@@ -216,6 +216,8 @@ TEST( WOLight, TheShadowLightIsTheFirstRegisteredAndNoneWithoutLights )
    ASSERT_TRUE( shadow.has_value() );
    EXPECT_EQ( shadow->position, Vector( 1, 2, 30 ) );
    EXPECT_TRUE( shadow->directional );
+   EXPECT_EQ( shadow->displayMatrix.getX(), Vector( -1, 0, 0 ) ) << "looks along the rays, away from the light";
+   EXPECT_EQ( shadow->displayMatrix.getZ(), Vector( 0, 0, 1 ) );
    delete l;
    shadow = renderer.getShadowCastingLight();
    ASSERT_TRUE( shadow.has_value() );
@@ -516,5 +518,66 @@ TEST_P( WOLightOnContext, AWhiteQuadUnderARedLightIsRedAndAmbientOnlyWithoutIt )
    world.clear();
    delete red;
    delete quad;
+   ManagerLight::shutdown();
+}
+
+// ---- Shadow (core) ------------------------------------------------------------------------------
+
+TEST( WOLightGL, ADirectionalLightMakesACubeCastADarkerPatchOnAPlane )
+{
+   NYRA_REQUIRE_GL_WINDOW( GLContextKind::Core33, false, { NyraTest::sharedMediaArg() } );
+   NyraTest::ShaderCacheScope shaderCache;
+   NyraTest::ScopedTempDir tmp;
+   NyraTest::ScopedTestWorld scopedWorld;
+   std::ofstream( tmp.file( "plane.obj" ) ) << "v 0 -20 -20\nv 0 20 -20\nv 0 20 20\nv 0 -20 20\nvn -1 0 0\n"
+                                               "f 1//1 4//1 3//1 2//1\n";
+   std::ofstream( tmp.file( "cube.obj" ) )
+      << "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+         "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 0 1 0\nvn -1 0 0\nvn 1 0 0\n"
+         "f 1//1 4//1 3//1 2//1\nf 5//2 6//2 7//2 8//2\nf 1//3 2//3 6//3 5//3\n"
+         "f 4//4 8//4 7//4 3//4\nf 1//5 5//5 8//5 4//5\nf 2//6 3//6 7//6 6//6\n";
+   startManagers();
+   Axes::isVisible = false;
+   const int W = ManagerWindowing::getWindowWidth(), H = ManagerWindowing::getWindowHeight();
+
+   // A wall in the plane x = 0 facing the camera, which looks along +X from 10 in front of it.
+   LightCamera cam;
+   cam.setPosition( Vector( -10, 0, 0 ) );
+   std::unique_ptr< NyraGLRenderer > renderer( quietly( [] { return NyraGLRenderer::New(); } ) );
+   WorldList world( true );
+   // The sun up and behind the camera: rays fall towards +X and down, so the
+   // cube's shadow lies on the wall around (0, 0, -3), below the cube as seen.
+   const nyraColor4f white( 1.0f, 1.0f, 1.0f, 1.0f );
+   WOLight* sun = WOLight::New( white, white, kBlack, kBlack );
+   sun->isDirectionalLight( true );
+   const Vector towardsSun = Vector( -1, 0, 1 ).normalizeMe();
+   sun->setPose( Mat4( towardsSun, Vector( 0, 1, 0 ), towardsSun.crossProduct( Vector( 0, 1, 0 ) ), Vector( -20, 0, 20 ) ) );
+   world.push_back( sun );
+   WO* plane = loadModel( "plane.obj" );
+   WO* cube = loadModel( "cube.obj" );
+   cube->setPosition( Vector( -3, 0, 0 ) );
+   world.push_back( plane );
+   world.push_back( cube );
+
+   auto frame = [&] {
+      glClearColor( 0, 0, 0, 1 );
+      quietly( [&] { renderer->renderSingular( cam, world ); } );
+   };
+   renderer->isUsingShadowMapping( true );
+   frame();
+   // 56 pixels are 3 units on the wall.
+   const RGB shadowed = pixelAt( W / 2, H / 2 - 56 ), open = pixelAt( W / 2, H / 2 + 56 );
+   EXPECT_GT( open[0], shadowed[0] + 40 ) << "open " << open[0] << ", in the shadow " << shadowed[0];
+   EXPECT_GT( shadowed[0], 10 ) << "ambient light remains in the shadow";
+
+   renderer->isUsingShadowMapping( false );
+   frame();
+   const RGB noShadow = pixelAt( W / 2, H / 2 - 56 );
+   EXPECT_NEAR( noShadow[0], open[0], 4 ) << "without shadow mapping the patch is lit like the rest";
+   EXPECT_EQ( drainGLErrors(), static_cast< GLenum >( GL_NO_ERROR ) );
+   world.clear();
+   delete sun;
+   delete plane;
+   delete cube;
    ManagerLight::shutdown();
 }

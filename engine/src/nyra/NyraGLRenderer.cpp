@@ -242,6 +242,15 @@ std::optional< NyraGLRendererBase::ShadowLight > NyraGLRendererBase::getShadowCa
    light.position = l.getPosition();
    light.displayMatrix = l.getDisplayMatrix();
    light.directional = l.isDirectionalLight();
+   if( light.directional )
+   {
+      // A directional light's look direction points towards the light, as GL_POSITION
+      // with w = 0 and the "LightInfo" block take it: the shadow camera looks along
+      // the rays, the other way (turned half about its Z axis).
+      Mat4& m = light.displayMatrix;
+      for( int i : { 0, 1, 2, 4, 5, 6 } )
+         m[static_cast< size_t >( i )] = -m[static_cast< size_t >( i )];
+   }
    return light;
 }
 
