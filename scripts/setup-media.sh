@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fills the media root's fonts/ folder (prog/shared/mm/fonts), which the panel
+# Makes the demo's sky-box image when it is missing (scripts/make_skybox_image.cpp)
+# and fills the media root's fonts/ folder (prog/shared/mm/fonts), which the panel
 # host reads at run time and the build reads for the icon name table:
 #   arial.ttf, cour.ttf                    Liberation Sans / Mono (fonts-liberation)
 #   UbuntuMono-R.ttf, UbuntuMono-B.ttf     DejaVu Sans Mono / Bold (fonts-dejavu-core)
@@ -22,6 +23,16 @@ SYSTEM_FONTS=(
   "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf UbuntuMono-R.ttf"
   "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf UbuntuMono-B.ttf"
 )
+
+# The demo's sky-box image, made by our own generator (stb's writer) when missing.
+SKYBOX=$PWD/prog/shared/mm/images/skyboxes/sky_mountains+6.jpg
+if [ ! -s "$SKYBOX" ]; then
+  gen=$(mktemp -d)
+  g++ -O2 -o "$gen/make_skybox_image" scripts/make_skybox_image.cpp $(pkg-config --cflags --libs stb)
+  mkdir -p "$(dirname "$SKYBOX")"
+  "$gen/make_skybox_image" "$SKYBOX.part" && mv "$SKYBOX.part" "$SKYBOX"
+  rm -rf "$gen"
+fi
 
 mkdir -p "$FONTS/metadata"
 for pair in "${SYSTEM_FONTS[@]}"; do

@@ -23,6 +23,7 @@ constexpr unsigned int MAX_NUM_LIGHTS_IN_SHADER = 8;
 // std140 record of the uniform block "LightInfo" (binding 1).
 struct GLSLUniformBlockLightInfo
 {
+   static constexpr unsigned int MAX_NUM_LIGHTS_IN_SHADER = ::Nyra::MAX_NUM_LIGHTS_IN_SHADER;
    float PosEyeSpace[MAX_NUM_LIGHTS_IN_SHADER][4]; ///< light positions in eye space
    float Irgb[MAX_NUM_LIGHTS_IN_SHADER][4];        ///< light colour intensities
    float GlobalAmbient[4];

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 #include "ManagerEnvironmentConfiguration.h"
+#include "ManagerLight.h"
 #include "ManagerModelMultiplicity.h"
 #include "ManagerWindowing.h"
 #include "NyraUtil_matrix.h"
@@ -279,8 +280,7 @@ void ManagerOpenGLState::preserveState()
    else
       glDisable( GL_FOG );
 
-   // Lighting follows the global-ambient switch; no light manager is counted here.
-   if( globalAmbient )
+   if( ManagerLight::getNumLightsTotal() > 0 || globalAmbient )
    {
       glEnable( GL_LIGHTING );
       color_material ? glEnable( GL_COLOR_MATERIAL ) : glDisable( GL_COLOR_MATERIAL );

@@ -36,6 +36,7 @@
 #include "WorldContainer.h"
 
 #include "WOGUI.h"
+#include "WOLight.h"
 
 namespace Nyra
 {
@@ -240,9 +241,24 @@ void NyraGLRendererBase::initShadowMapData()
 
 std::optional< NyraGLRendererBase::ShadowLight > NyraGLRendererBase::getShadowCastingLight() const
 {
-   // Lights register themselves with ManagerLight; until the light objects
-   // exist in this build none can be read, so no shadow is cast.
-   return std::nullopt;
+   const std::vector< WOLight* >& lights = ManagerLight::getLights();
+   if( lights.empty() )
+      return std::nullopt;
+   const WOLight& l = *lights.front();
+   ShadowLight light;
+   light.position = l.getPosition();
+   light.displayMatrix = l.getDisplayMatrix();
+   light.directional = l.isDirectionalLight();
+   if( light.directional )
+   {
+      // A directional light's look direction points towards the light, as GL_POSITION
+      // with w = 0 and the "LightInfo" block take it: the shadow camera looks along
+      // the rays, the other way (turned half about its Z axis).
+      Mat4& m = light.displayMatrix;
+      for( int i : { 0, 1, 2, 4, 5, 6 } )
+         m[static_cast< size_t >( i )] = -m[static_cast< size_t >( i )];
+   }
+   return light;
 }
 
 void NyraGLRendererBase::generateShadowMap( const Camera& cam, WorldContainer& wList )
