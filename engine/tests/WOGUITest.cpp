@@ -28,6 +28,7 @@ using namespace Nyra;
 using NyraTest::RecordingWidget;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace
 {
@@ -454,8 +455,8 @@ TEST_F( Widget, RootPrintsItsCreationAndFollowsWindowResizes )
    const std::string out = testing::internal::GetCapturedStdout();
    EXPECT_THAT( out, HasSubstr( ": onResizeWindow() - Updating FBO Size\n" ) );
    EXPECT_THAT( out, HasSubstr( "MGLGUIRoot: Updating FBO Size from 1x1 to 1024x768...\n" ) );
-   EXPECT_EQ( root().getModelGUIRoot()->getFBOWidth(), 1024 );
-   EXPECT_EQ( root().getModelGUIRoot()->getFBOHeight(), 768 );
+   EXPECT_THAT( out, Not( HasSubstr( "Allocating new FBO" ) ) ) << "no target without a current context";
+   EXPECT_EQ( root().getModelGUIRoot()->getFBO(), nullptr );
    EXPECT_THAT( log, ElementsAre( "A:resize 1024x768", "A1:resize 1024x768", "B:resize 1024x768",
                                   "host:resize 1024x768" ) );
    EXPECT_EQ( world().sizeGUIList(), 3u ) << "the host is not a child of the root";

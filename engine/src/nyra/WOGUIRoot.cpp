@@ -5,7 +5,7 @@
 
 #include <GL/glew.h>
 
-#include "Camera.h"
+#include "CameraStandardEZNav.h"
 #include "MGLGUIRoot.h"
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerOpenGLState.h"
@@ -14,23 +14,6 @@
 
 namespace Nyra
 {
-
-namespace
-{
-// The GUI camera: the orthographic projection of the window square
-// (left 0, right 1, bottom 0, top 1, near -1, far 1), at the origin, with an
-// identity view.
-class GUICamera : public Camera
-{
-public:
-   GUICamera() : Camera( nullptr, nullptr )
-   {
-      setCameraProjectionType( pmptORTHOGRAPHIC );
-      setPosition( Vector( 0, 0, 0 ) );
-   }
-   void update() override { viewMat.setMeToIdentity(); }
-};
-} // namespace
 
 WOGUIRoot* WOGUIRoot::New( WOGUI* parentWOGUI, float width, float height )
 {
@@ -44,7 +27,12 @@ WOGUIRoot* WOGUIRoot::New( WOGUI* parentWOGUI, float width, float height )
 WOGUIRoot::WOGUIRoot( WOGUI* parentWOGUI ) : WOGUI( parentWOGUI )
 {
    ReceivesEvents = false;
-   guiCameraUsedToRenderWOGUIs = new GUICamera();
+   // The orthographic window square, seen from the origin.
+   auto* cam = new CameraStandardEZNav( nullptr, nullptr );
+   cam->setCameraProjectionType( Camera::pmptORTHOGRAPHIC );
+   cam->setCameraOrthographicFrustumLengths( 0, 1, 0, 1, -1, 1 );
+   cam->setPosition( Vector( 0, 0, 0 ) );
+   guiCameraUsedToRenderWOGUIs = cam;
 }
 
 WOGUIRoot::~WOGUIRoot()
@@ -119,8 +107,15 @@ void WOGUIRoot::render( const Camera& )
       return;
    glClearColor( 0, 0, 0, 0 );
    Camera& gui = *guiCameraUsedToRenderWOGUIs;
-   gui.update();
-   const Mat4 P = UseCustomOrthographicProjectionMatrix ? orthoProj : gui.getCameraProjectionMatrix();
+   gui.updateAllMatriciesAndFrustumInfo();
+   Mat4 P = gui.getCameraProjectionMatrix();
+   if( UseCustomOrthographicProjectionMatrix )
+      P = orthoProj;
+   else
+   {
+      gui.update();
+      gui.getCameraViewMatrix().setMeToIdentity();
+   }
 
    // Widgets draw through the GUI camera's projection: the custom one when set.
    const Mat4 cameraProj = gui.getCameraProjectionMatrix();
