@@ -10,6 +10,7 @@
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerOpenGLState.h"
 #include "NyraUtil_string.h"
+#include "WOGUILabel.h"
 #include "WOImGuiAbstract.h"
 
 namespace Nyra
@@ -46,8 +47,16 @@ WOGUIRoot::~WOGUIRoot()
 void WOGUIRoot::onCreate( float width, float height )
 {
    model = MGLGUIRoot::New( this, ManagerEnvironmentConfiguration::getSMM() + "/images/gui/panel.png", width, height );
-   // The root's text label comes with the font classes.
-   text = nullptr;
+   text = WOGUILabel::New( this ); // whatever the GL version: null
+   if( text != nullptr )
+   {
+      text->setText( "" );
+      text->setColor( 0, 255, 0, 255 );
+      children.push_back( text );
+      text->setProxyWOGUI( this );
+      text->setLabel( "Root WOGUI's WOGUI::text instance" );
+      text->setPosition( Vector( 0.5f, 0.5f, 1.0f ) );
+   }
    setLabel( "WOGuiRoot" );
 }
 
