@@ -15,6 +15,8 @@
 #include "Font21.h"
 #include "Font40.h"
 #include "GLSLShaderFont40.h"
+#include "IndexedGeometryQuad.h"
+#include "ManagerController.h"
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerFont.h"
 #include "ManagerOpenGLState.h"
@@ -137,6 +139,14 @@ TEST_F( Fonts, CacheSharesOneRecordPerPathAndSizeAndOrdersBySize )
    EXPECT_TRUE( ManagerFont::getFonts().empty() );
    EXPECT_EQ( recordOf( 18 )->getFontSize(), 18u ) << "a fresh record after the cache was emptied";
    EXPECT_EQ( ManagerFont::getFonts().size(), 1u );
+}
+
+TEST_F( Fonts, TheManagerShutDownEmptiesTheCache )
+{
+   delete ManagerFont::loadFont( "", 18 );
+   ASSERT_EQ( ManagerFont::getFonts().size(), 1u );
+   ManagerController::shutdown_Managers();
+   EXPECT_TRUE( ManagerFont::getFonts().empty() );
 }
 
 // ---- Measures and lines --------------------------------------------------------------------

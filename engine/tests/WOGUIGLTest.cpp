@@ -274,6 +274,7 @@ TEST( WidgetGLParentless, DrawsItsChildrenAfterReadingOneCharacter )
 {
    NYRA_REQUIRE_GL_WINDOW( GLContextKind::Compatibility21, false,
                            { NyraTest::sharedMediaArg(), "{SDL_GL_MULTISAMPLESAMPLES=0}" } );
+   NyraTest::ShaderCacheScope shaderCache; // the text labels' font shader
    NyraTest::ScopedTempDir tmp;
    NyraTest::testGLView(); // the application object that child insertion reaches
    ManagerTex::init();

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "IndexedGeometryQuad.h"
 #include "Mat4.h"
 
 namespace Nyra
@@ -24,6 +23,7 @@ class Camera;
 class GLSLShader;
 class GLSLUniform;
 class NyraFrameBufferObject;
+enum QuadOrientation : uint8_t; // IndexedGeometryQuad.h
 
 /// Where a text sits relative to its position: centred, or with that edge or corner there.
 enum FONT_ORIENTATION : uint8_t

@@ -6,6 +6,7 @@
 
 #include "GLSLShader.h"
 #include "GLSLUniform.h"
+#include "IndexedGeometryQuad.h"
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerOpenGLState.h"
 #include "ManagerShader.h"
