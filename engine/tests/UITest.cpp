@@ -207,7 +207,7 @@ TEST_F( Router, TabAndShiftTabWalkTheFocusableVisibleWidgets )
    world().push_back( b );
    RecordingWidget* a1 = RecordingWidget::New( a, 0.1f, 0.1f, "A1", &log );
    a->getChildren().push_back( a1 );
-   ASSERT_EQ( world().sizeGUIList(), 4u );
+   ASSERT_EQ( world().sizeGUIList(), 8u ) << "four widgets and their text labels, which Tab skips";
    a1->isVisible = false;
 
    struct Step

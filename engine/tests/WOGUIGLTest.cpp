@@ -16,10 +16,13 @@
 
 #include <SDL.h>
 
+#include "CameraStandardEZNav.h"
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerOpenGLState.h"
 #include "ManagerShader.h"
 #include "ManagerTex.h"
+#include "MGLGUIRoot.h"
+#include "NyraFrameBufferObject.h"
 #include "NyraGLTestUtil.h"
 #include "NyraShaderTestUtil.h"
 #include "NyraTestImages.h"
@@ -271,6 +274,7 @@ TEST( WidgetGLParentless, DrawsItsChildrenAfterReadingOneCharacter )
 {
    NYRA_REQUIRE_GL_WINDOW( GLContextKind::Compatibility21, false,
                            { NyraTest::sharedMediaArg(), "{SDL_GL_MULTISAMPLESAMPLES=0}" } );
+   NyraTest::ShaderCacheScope shaderCache; // the text labels' font shader
    NyraTest::ScopedTempDir tmp;
    NyraTest::testGLView(); // the application object that child insertion reaches
    ManagerTex::init();
@@ -327,4 +331,58 @@ TEST( WidgetGLFallbacks, WithoutTheWidgetShaderAndImagesWidgetsStillDraw )
    EXPECT_EQ( printOpenGLErrors( NYRA_FILE_LINE_STR ), 0u );
    const std::vector< GLubyte > stencil = stencilBuffer();
    EXPECT_EQ( std::count( stencil.begin(), stencil.end(), 1 ), W * H );
+}
+
+TEST_P( WidgetGL, RootKeepsAWindowSizedTargetAndShowsItsColourTexture )
+{
+   NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { NyraTest::sharedMediaArg(), "{SDL_GL_MULTISAMPLESAMPLES=0}" } );
+   NyraTest::ShaderCacheScope shaderCache;
+   ManagerShader::init();
+   ManagerTex::init();
+   testing::internal::CaptureStdout();
+   NyraTest::ScopedTestWorld scopedWorld;
+   const std::string made = testing::internal::GetCapturedStdout();
+   WOGUIRoot& root = *world().getWOGUIRoot();
+   MGLGUIRoot& model = *root.getModelGUIRoot();
+   EXPECT_THAT( made, HasSubstr( "MGLGUIRoot: Updating FBO Size from 1x1 to 320x240...\nAllocating new FBO...\n" ) );
+   EXPECT_THAT( made, HasSubstr( "FBO: WxH: 320x240\n" ) ) << "the new target's text form";
+   ASSERT_NE( model.getFBO(), nullptr );
+   EXPECT_EQ( model.getFBO()->getNumTextures(), 1u );
+   EXPECT_NE( model.getFBO()->getStencilBufferGLID() + model.getFBO()->getDepthBufferGLID(), 0u );
+   EXPECT_FALSE( model.getFBO()->hasAntialiasing() );
+
+   testing::internal::CaptureStdout();
+   root.onResizeWindow( 1024, 768 );
+   const std::string resized = testing::internal::GetCapturedStdout();
+   EXPECT_THAT( resized, HasSubstr( "MGLGUIRoot: Updating FBO Size from 1x1 to 1024x768...\nAllocating new FBO...\n" ) );
+   ASSERT_NE( model.getFBO(), nullptr );
+   EXPECT_EQ( model.getFBO()->getWidthPixels(), 1024u );
+   EXPECT_EQ( model.getFBO()->getHeightPixels(), 768u );
+
+   // The GUI camera: the orthographic window square with an identity view after a pass.
+   drawFrame();
+   const CameraStandardEZNav* gui = root.getCameraForWOGUIRendering();
+   ASSERT_NE( gui, nullptr );
+   EXPECT_EQ( gui->getCameraProjectionType(), Camera::pmptORTHOGRAPHIC );
+   Mat4 ortho;
+   nyraGluOrtho2DNoGLStateModification( 0, 1, 0, 1, -1, 1, ortho.getPtr() );
+   for( int i = 0; i < 16; ++i )
+   {
+      EXPECT_FLOAT_EQ( gui->getCameraProjectionMatrix()[i], ortho[i] ) << i;
+      EXPECT_FLOAT_EQ( gui->getCameraViewMatrix()[i], Mat4()[i] ) << i;
+   }
+
+   // The model's own drawing shows the target's colour texture (fixed-function pipeline only).
+   NyraFrameBufferObject& fbo = *model.getFBO();
+   fbo.bind();
+   glClearColor( 0, 1, 0, 1 );
+   glClear( GL_COLOR_BUFFER_BIT );
+   fbo.unbind( false );
+   glViewport( 0, 0, W, H );
+   glClearColor( 0, 0, 0, 1 );
+   glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT );
+   model.render( cam );
+   EXPECT_EQ( printOpenGLErrors( NYRA_FILE_LINE_STR ), 0u );
+   const bool fixedFunction = !ManagerOpenGLState::isGLContextProfileCore();
+   EXPECT_EQ( colourOf( pixelAt( 0.5f, 0.5f ) ), fixedFunction ? "green" : "black" );
 }

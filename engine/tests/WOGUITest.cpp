@@ -19,6 +19,7 @@
 #include "NyraUtilities.h"
 #include "Tex.h"
 #include "WOGUI.h"
+#include "WOGUILabel.h"
 #include "WOGUIRoot.h"
 #include "WOImGuiAbstract.h"
 #include "WidgetTestUtil.h"
@@ -28,6 +29,7 @@ using namespace Nyra;
 using NyraTest::RecordingWidget;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace
 {
@@ -199,8 +201,9 @@ TEST_F( Widget, HitTestPicksTheDeepestVisibleWidgetEdgesIncluded )
    };
    for( const Case& t : cases )
    {
+      // A widget's centre holds its text label (a child, 0 wide), whose events go to the widget.
       WOGUI* hit = world().getWOGUIAtPixel( t.x, t.y );
-      EXPECT_EQ( hit ? hit->getLabel() : std::string(), t.want ) << t.x << ", " << t.y;
+      EXPECT_EQ( hit ? hit->getProxyWOGUI()->getLabel() : std::string(), t.want ) << t.x << ", " << t.y;
    }
 
    b->isVisible = false;
@@ -247,12 +250,15 @@ TEST_F( Widget, WidgetsGoBelowTheRootInPreOrder )
    WOGUI* b = topLevel( 0.2f, 0.2f, Vector( 0.8f, 0.8f, 0 ) );
    testing::internal::GetCapturedStdout();
    EXPECT_EQ( world().size(), 0u ) << "widgets are not top-level objects";
-   ASSERT_EQ( world().sizeGUIList(), 3u );
+   // Each widget is followed by its subtree, its text label first.
+   ASSERT_EQ( world().sizeGUIList(), 6u );
    EXPECT_EQ( world().atGUIList( 0 ), a );
-   EXPECT_EQ( world().atGUIList( 1 ), a1 );
-   EXPECT_EQ( world().atGUIList( 2 ), b );
-   EXPECT_EQ( world().atGUIList( 3 ), nullptr );
-   EXPECT_EQ( world().getIndexOfWidgetInGUIList( a1 ), 1 );
+   EXPECT_EQ( world().atGUIList( 1 ), a->getText() );
+   EXPECT_EQ( world().atGUIList( 2 ), a1 );
+   EXPECT_EQ( world().atGUIList( 3 ), a1->getText() );
+   EXPECT_EQ( world().atGUIList( 4 ), b );
+   EXPECT_EQ( world().atGUIList( 6 ), nullptr );
+   EXPECT_EQ( world().getIndexOfWidgetInGUIList( a1 ), 2 );
    EXPECT_EQ( a->getParentWorldObject(), &root() );
    EXPECT_TRUE( world().isATopLevelWO( a ) );
    EXPECT_FALSE( world().isATopLevelWO( a1 ) );
@@ -269,12 +275,12 @@ TEST_F( Widget, WidgetsGoBelowTheRootInPreOrder )
    testing::internal::CaptureStdout();
    world().push_back( a1 );
    EXPECT_THAT( testing::internal::GetCapturedStdout(), HasSubstr( "Cannot insert WOGUI* that has a parent" ) );
-   EXPECT_EQ( world().sizeGUIList(), 3u );
+   EXPECT_EQ( world().sizeGUIList(), 6u );
 
    // Erasing takes a top-level widget out of the root's list without deleting it.
    EXPECT_TRUE( world().eraseViaWOptr( b ) );
    EXPECT_FALSE( world().eraseViaWOptr( a1 ) ) << "only direct children of the root are found";
-   EXPECT_EQ( world().sizeGUIList(), 2u );
+   EXPECT_EQ( world().sizeGUIList(), 4u );
    delete b;
    delete stray;
 
@@ -333,7 +339,8 @@ TEST_F( Widget, BaseHooksPrintTheLabelAndTheHook )
       c.call();
       EXPECT_EQ( testing::internal::GetCapturedStdout(), c.want );
    }
-   EXPECT_EQ( g->getText(), nullptr ) << "no label before the font classes";
+   ASSERT_NE( g->getText(), nullptr ) << "below 3.2 every widget has a text label";
+   EXPECT_EQ( g->getText()->getLabel(), "WOGUILabel WOGUI::text instance" ) << "the setters print nothing";
 }
 
 TEST_F( Widget, ProxyFocusFlagsAndTheInterfaceRegistry )
@@ -342,7 +349,7 @@ TEST_F( Widget, ProxyFocusFlagsAndTheInterfaceRegistry )
    WOGUI* p = topLevel( 0.4f, 0.4f, Vector( 0.5f, 0.5f, 0 ) );
    WOGUI* c = child( p, 0.1f, 0.1f, Vector( 0.5f, 0.5f, 0 ) );
    WOGUI* g = child( c, 0.1f, 0.1f, Vector( 0.5f, 0.5f, 0 ) );
-   EXPECT_EQ( IFaceGUIWidget::IFaceGUIWidgetMemberList.size(), before + 3 );
+   EXPECT_EQ( IFaceGUIWidget::IFaceGUIWidgetMemberList.size(), before + 6 ) << "three widgets and their labels";
    EXPECT_EQ( c->getProxyWOGUI(), c );
    c->setProxyWOGUI( p );
    EXPECT_EQ( c->getProxyWOGUI(), p );
@@ -454,11 +461,11 @@ TEST_F( Widget, RootPrintsItsCreationAndFollowsWindowResizes )
    const std::string out = testing::internal::GetCapturedStdout();
    EXPECT_THAT( out, HasSubstr( ": onResizeWindow() - Updating FBO Size\n" ) );
    EXPECT_THAT( out, HasSubstr( "MGLGUIRoot: Updating FBO Size from 1x1 to 1024x768...\n" ) );
-   EXPECT_EQ( root().getModelGUIRoot()->getFBOWidth(), 1024 );
-   EXPECT_EQ( root().getModelGUIRoot()->getFBOHeight(), 768 );
+   EXPECT_THAT( out, Not( HasSubstr( "Allocating new FBO" ) ) ) << "no target without a current context";
+   EXPECT_EQ( root().getModelGUIRoot()->getFBO(), nullptr );
    EXPECT_THAT( log, ElementsAre( "A:resize 1024x768", "A1:resize 1024x768", "B:resize 1024x768",
                                   "host:resize 1024x768" ) );
-   EXPECT_EQ( world().sizeGUIList(), 3u ) << "the host is not a child of the root";
+   EXPECT_EQ( world().sizeGUIList(), 6u ) << "the host is not a child of the root (three widgets, three labels)";
 }
 
 TEST_F( Widget, CustomProjectionIsCopiedAndANullOneCopiesNothing )

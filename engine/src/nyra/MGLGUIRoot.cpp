@@ -1,10 +1,13 @@
 #include "MGLGUIRoot.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "IndexedGeometryQuad.h"
 #include "ManagerOpenGLState.h"
 #include "ManagerWindowing.h"
+#include "NyraFrameBufferObject.h"
+#include "NyraGLTypes.h"
 
 namespace Nyra
 {
@@ -27,6 +30,12 @@ MGLGUIRoot::MGLGUIRoot( float width, float height, WO* parentWO ) : MGLGUI( widt
 {
 }
 
+MGLGUIRoot::~MGLGUIRoot()
+{
+   delete fbo;
+   fbo = nullptr;
+}
+
 void MGLGUIRoot::onCreate( const std::string& texture )
 {
    MGLGUI::onCreate( texture );
@@ -43,8 +52,17 @@ void MGLGUIRoot::updateFBOSize( int widthInPixels, int heightInPixels )
 {
    std::cout << "MGLGUIRoot: Updating FBO Size from " << width << "x" << height << " to " << widthInPixels << "x"
              << heightInPixels << "...\n";
-   fboWidth = widthInPixels;
-   fboHeight = heightInPixels;
+   delete fbo;
+   fbo = nullptr;
+   // A target needs a current context (the state manager may report support without one).
+   if( !ManagerOpenGLState::supportsFBO() || !nyraHasCurrentGLContext() )
+      return;
+   std::cout << "Allocating new FBO...\n";
+   fbo = NyraFrameBufferObject::New( static_cast< unsigned int >( std::max( widthInPixels, 1 ) ),
+                                     static_cast< unsigned int >( std::max( heightInPixels, 1 ) ), 1, true, true, false,
+                                     false, 16 );
+   if( fbo != nullptr )
+      std::cout << fbo->toString();
 }
 
 void MGLGUIRoot::render( const Camera& )
@@ -64,6 +82,8 @@ void MGLGUIRoot::render( const Camera& )
    const Vector& p = getPosition();
    glTranslatef( p.x, p.y, p.z );
    glEnable( GL_TEXTURE_2D );
+   if( fbo != nullptr )
+      fbo->bindMyTexture();
    quad->render();
    glBindTexture( GL_TEXTURE_2D, 0 );
    if( renderBBox )

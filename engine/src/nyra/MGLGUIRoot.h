@@ -6,13 +6,19 @@
 namespace Nyra
 {
 
+class NyraFrameBufferObject;
+
 // The widget root's model: a widget model covering the window whose quad
 // marks the stencil (value 1 everywhere) before the widgets draw. It also
-// keeps the window's size in pixels, updated on every window resize, for a
-// window-sized off-screen target of the GUI.
+// keeps a window-sized off-screen target (colour, depth and stencil),
+// reallocated on every window resize; render() shows its colour texture.
+// Nothing draws into the target yet.
 class MGLGUIRoot : public MGLGUI
 {
 public:
+   /// Deletes the off-screen target.
+   ~MGLGUIRoot() override;
+
    static MGLGUIRoot* New( WO* parentWO, const std::string& texture, float width, float height );
    static MGLGUIRoot* New( WO* parentWO, float width, float height );
 
@@ -21,11 +27,12 @@ public:
    void render( const Camera& cam ) override;
 
    // ---- virtual operations of MGLGUIRoot --------------------------------------------------
-   /// Prints the change, then records the new pixel size.
+   /// Prints the change, deletes the target and, with frame buffer objects on
+   /// a current context, allocates one of the new size.
    virtual void updateFBOSize( int widthInPixels, int heightInPixels );
 
-   int getFBOWidth() const { return fboWidth; }
-   int getFBOHeight() const { return fboHeight; }
+   /// The off-screen target, or null.
+   NyraFrameBufferObject* getFBO() { return fbo; }
 
 protected:
    MGLGUIRoot( float width, float height, WO* parentWO );
@@ -34,8 +41,7 @@ protected:
    void onCreate() override;
    using MGLGUI::onCreate;
 
-   int fboWidth = 0;  ///< pixels; 0 until the first update
-   int fboHeight = 0;
+   NyraFrameBufferObject* fbo = nullptr; ///< owned; window-sized
 };
 
 } // namespace Nyra

@@ -4,6 +4,7 @@
 
 #include "ManagerDeviceInput.h"
 #include "ManagerEnvironmentConfiguration.h"
+#include "ManagerFont.h"
 #include "ManagerFrameCapture.h"
 #include "ManagerGLView.h"
 #include "ManagerLight.h"
@@ -85,6 +86,7 @@ void ManagerController::shutdown_Managers()
 {
    ManagerModelMultiplicity::shutdown();
    ManagerLight::shutdown();
+   ManagerFTGLFont::shutdown();
    ManagerTex::shutdown();
    ManagerSerializableNetMsgMap::shutdownManager();
    ManagerDeviceInput::shutdown();
@@ -92,6 +94,7 @@ void ManagerController::shutdown_Managers()
    ManagerWindowing::shutdown();
    ManagerEnvironmentConfiguration::deleteEnvironmentConfiguration();
    ManagerShader::shutdown();
+   ManagerFont::shutdown();
    ManagerGLView::shutdown();
 }
 

@@ -22,8 +22,9 @@ namespace ManagerController
 /// runs and none touches GL or SDL video.
 void initialize_Managers( const std::string& confFileName, std::vector< std::string > args, GLView* glView );
 
-/// Model cache, lights, textures, message registry, joystick, frame capture,
-/// window (SDL quits), settings and shaders, in that order; then forgets the
+/// Model cache, lights, the 3-D text fonts, textures, message registry,
+/// joystick, frame capture, window (SDL quits), settings, shaders and the font
+/// cache, in that order; then forgets the
 /// application object, so that a reset can start everything again for the
 /// next one.
 void shutdown_Managers();

@@ -8,11 +8,13 @@
 #include "Camera.h"
 #include "MGLGUI.h"
 #include "ManagerEnvironmentConfiguration.h"
+#include "ManagerOpenGLState.h"
 #include "ManagerRandomNumber.h"
 #include "Model.h"
 #include "NyraUtil_matrix.h"
 #include "NyraUtilities.h"
 #include "UI.h"
+#include "WOGUILabel21.h"
 
 // Index
 //   Creation and destruction
@@ -70,14 +72,28 @@ void WOGUI::onCreate( float width, float height, std::string panelTex )
    if( panelTex.empty() )
       panelTex = ManagerEnvironmentConfiguration::getSMM() + "/images/gui/panel.png";
    model = MGLGUI::New( this, panelTex, width, height, "" );
-   // The text label (a child, proxied to this widget) comes with the font classes.
-   text = nullptr;
+   createTextLabel();
 }
 
 void WOGUI::onCreate( float width, float height, const Tex& tex )
 {
    model = MGLGUI::New( this, tex, width, height, "" );
-   text = nullptr;
+   createTextLabel();
+}
+
+void WOGUI::createTextLabel()
+{
+   if( ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
+      text = WOGUILabel::New( this ); // no 3.2+ text back end: null
+   else
+      text = WOGUILabel21::New( this );
+   if( text == nullptr )
+      return;
+   text->setText( "" );
+   children.push_back( text );
+   text->setProxyWOGUI( this ); // its events go to this widget
+   text->setLabel( "WOGUILabel WOGUI::text instance" );
+   text->setPosition( Vector( 0.5f, 0.5f, 1.0f ) );
 }
 
 MGLGUI* WOGUI::getModelGUI()
@@ -284,22 +300,41 @@ void WOGUI::onResizeWindow( int newWidthInPixels, int newHeightInPixels )
 
 // ---- Text, stencil flags and empty operations ------------------------------------------
 
-// No widget has a text label before the font classes exist (text is null), so
-// the text operations change nothing.
-void WOGUI::setText( const std::string& )
+// The text operations reach the label; without one (3.2 and newer) they change nothing.
+void WOGUI::setText( const std::string& str )
 {
+   if( text != nullptr )
+      text->setText( str );
 }
 
-void WOGUI::setTextFont( const std::string& )
+void WOGUI::setTextFont( const std::string& path )
 {
+   if( text != nullptr )
+      text->setFontPath( path );
 }
 
-void WOGUI::setTextSize( float )
+void WOGUI::setTextSize( float size )
 {
+   if( text != nullptr )
+      text->setFontSize( size );
 }
 
-void WOGUI::setTextColor( const nyraColor4ub& )
+void WOGUI::setTextColor( const nyraColor4ub& color )
 {
+   if( text != nullptr )
+      text->setColor( color );
+}
+
+void WOGUI::setFontJustification( const FONT_JUSTIFICATION& justification )
+{
+   if( text != nullptr )
+      text->setFontJustification( justification );
+}
+
+void WOGUI::setFontOrientation( FONT_ORIENTATION orientation )
+{
+   if( text != nullptr )
+      text->setFontOrientation( orientation );
 }
 
 void WOGUI::isUsingStencilBuffer( bool useStencil )

@@ -7,6 +7,7 @@
 //              resize, text setters, stencil flags, drawing
 #include <string>
 
+#include "Font.h"
 #include "IFaceGUIWidget.h"
 #include "NyraGLTypes.h"
 #include "Vector.h"
@@ -40,8 +41,9 @@ class WOGUILabel;
 //
 // The event router (UI) delivers mouse and keyboard events to the widget's
 // proxy (the widget itself unless set otherwise) and keeps the focus; the
-// input hooks of this base only print. Text labels arrive with the font
-// classes: until then no widget has one and the text setters change nothing.
+// input hooks of this base only print. Below GL 3.2 a widget carries a text
+// label child (WOGUILabel21) centred in it, which the text setters reach; on
+// 3.2 and newer there is no label and the text setters change nothing.
 //
 // Virtual operations: WO's, then this class's from getProxyWOGUI to the
 // protected onCreate overloads; subclasses append after those.
@@ -95,6 +97,9 @@ public:
    virtual void setTextFont( const std::string& path );
    virtual void setTextSize( float size );
    virtual void setTextColor( const nyraColor4ub& color );
+   /// Reaches the label's own (absent) label: changes nothing.
+   virtual void setFontJustification( const FONT_JUSTIFICATION& justification );
+   virtual void setFontOrientation( FONT_ORIENTATION orientation );
    virtual void isUsingStencilBuffer( bool useStencil );
    virtual bool isUsingStencilBuffer();
    virtual void isUsingStencilBufferForMeAndAllMyChildren( bool useStencil );
@@ -141,6 +146,7 @@ public:
    void receivesEvents( bool receives ) { ReceivesEvents = receives; }
    /// The text label child, or null.
    WOGUILabel* getText() { return text; }
+   const WOGUILabel* getText() const { return text; }
    MGLGUI* getModelGUI();
    const MGLGUI* getModelGUI() const;
 
@@ -151,6 +157,9 @@ protected:
    bool pixelResidesInBoundingRect( int x, int y ) const;
    /// The label and the text of a base hook, on standard output.
    void printHook( const char* what ) const;
+   /// The text label (WOGUILabel21 below GL 3.2, else none): a child centred
+   /// in this widget with this widget as its proxy.
+   void createTextLabel();
 
    WOGUI* proxyWOGUI = this; ///< receives the events aimed at this widget
    WOGUILabel* text = nullptr; ///< text label child (owned as a child), or null

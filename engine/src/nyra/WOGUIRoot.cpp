@@ -5,32 +5,16 @@
 
 #include <GL/glew.h>
 
-#include "Camera.h"
+#include "CameraStandardEZNav.h"
 #include "MGLGUIRoot.h"
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerOpenGLState.h"
 #include "NyraUtil_string.h"
+#include "WOGUILabel.h"
 #include "WOImGuiAbstract.h"
 
 namespace Nyra
 {
-
-namespace
-{
-// The GUI camera: the orthographic projection of the window square
-// (left 0, right 1, bottom 0, top 1, near -1, far 1), at the origin, with an
-// identity view.
-class GUICamera : public Camera
-{
-public:
-   GUICamera() : Camera( nullptr, nullptr )
-   {
-      setCameraProjectionType( pmptORTHOGRAPHIC );
-      setPosition( Vector( 0, 0, 0 ) );
-   }
-   void update() override { viewMat.setMeToIdentity(); }
-};
-} // namespace
 
 WOGUIRoot* WOGUIRoot::New( WOGUI* parentWOGUI, float width, float height )
 {
@@ -44,7 +28,12 @@ WOGUIRoot* WOGUIRoot::New( WOGUI* parentWOGUI, float width, float height )
 WOGUIRoot::WOGUIRoot( WOGUI* parentWOGUI ) : WOGUI( parentWOGUI )
 {
    ReceivesEvents = false;
-   guiCameraUsedToRenderWOGUIs = new GUICamera();
+   // The orthographic window square, seen from the origin.
+   auto* cam = new CameraStandardEZNav( nullptr, nullptr );
+   cam->setCameraProjectionType( Camera::pmptORTHOGRAPHIC );
+   cam->setCameraOrthographicFrustumLengths( 0, 1, 0, 1, -1, 1 );
+   cam->setPosition( Vector( 0, 0, 0 ) );
+   guiCameraUsedToRenderWOGUIs = cam;
 }
 
 WOGUIRoot::~WOGUIRoot()
@@ -58,8 +47,16 @@ WOGUIRoot::~WOGUIRoot()
 void WOGUIRoot::onCreate( float width, float height )
 {
    model = MGLGUIRoot::New( this, ManagerEnvironmentConfiguration::getSMM() + "/images/gui/panel.png", width, height );
-   // The root's text label comes with the font classes.
-   text = nullptr;
+   text = WOGUILabel::New( this ); // whatever the GL version: null
+   if( text != nullptr )
+   {
+      text->setText( "" );
+      text->setColor( 0, 255, 0, 255 );
+      children.push_back( text );
+      text->setProxyWOGUI( this );
+      text->setLabel( "Root WOGUI's WOGUI::text instance" );
+      text->setPosition( Vector( 0.5f, 0.5f, 1.0f ) );
+   }
    setLabel( "WOGuiRoot" );
 }
 
@@ -119,8 +116,15 @@ void WOGUIRoot::render( const Camera& )
       return;
    glClearColor( 0, 0, 0, 0 );
    Camera& gui = *guiCameraUsedToRenderWOGUIs;
-   gui.update();
-   const Mat4 P = UseCustomOrthographicProjectionMatrix ? orthoProj : gui.getCameraProjectionMatrix();
+   gui.updateAllMatriciesAndFrustumInfo();
+   Mat4 P = gui.getCameraProjectionMatrix();
+   if( UseCustomOrthographicProjectionMatrix )
+      P = orthoProj;
+   else
+   {
+      gui.update();
+      gui.getCameraViewMatrix().setMeToIdentity();
+   }
 
    // Widgets draw through the GUI camera's projection: the custom one when set.
    const Mat4 cameraProj = gui.getCameraProjectionMatrix();

@@ -8,6 +8,7 @@ namespace Nyra
 {
 
 class Camera;
+class CameraStandardEZNav;
 class MGLGUIRoot;
 class WOImGuiAbstract;
 
@@ -46,8 +47,8 @@ protected:
    using WOGUI::onCreate;
 
 public:
-   Camera* getCameraForWOGUIRendering() { return guiCameraUsedToRenderWOGUIs; }
-   const Camera* getCameraForWOGUIRendering() const { return guiCameraUsedToRenderWOGUIs; }
+   CameraStandardEZNav* getCameraForWOGUIRendering() { return guiCameraUsedToRenderWOGUIs; }
+   const CameraStandardEZNav* getCameraForWOGUIRendering() const { return guiCameraUsedToRenderWOGUIs; }
    WOImGuiAbstract* getImGui_instance() { return imgui_instance; }
    const WOImGuiAbstract* getImGui_instance() const { return imgui_instance; }
    /// Takes ownership of the one panel host; a second one prints why and aborts.
@@ -63,7 +64,8 @@ protected:
    bool UseCustomOrthographicProjectionMatrix = false;
    Vector stereoscopicOffset{ 0, 0, 0 }; ///< GUI translation below GL 3.2
    bool UseStereoscopicOffset = false;
-   Camera* guiCameraUsedToRenderWOGUIs = nullptr; ///< owned; orthographic 0..1
+   /// Owned; orthographic left 0, right 1, bottom 0, top 1, near -1, far 1, at the origin.
+   CameraStandardEZNav* guiCameraUsedToRenderWOGUIs = nullptr;
    WOImGuiAbstract* imgui_instance = nullptr;     ///< owned panel host, or null
 };
 
