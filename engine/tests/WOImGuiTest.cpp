@@ -21,6 +21,7 @@
 #include "GLView.h"
 #include "NyraGLTestUtil.h"
 #include "NyraIconTable.h"
+#include "NyraShaderTestUtil.h"
 #include "NyraImGui_MenuBar.h"
 #include "NyraTestUtil.h"
 #include "SceneTestUtil.h"
@@ -498,6 +499,7 @@ TEST_P( WOImGuiGL, StartUpPicksTheBackEndOfTheContextAndDraws )
 {
    NyraTest::ScopedTempDir dir;
    NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { mediaArg( NyraTest::sharedMediaDir() ) } );
+   NyraTest::ShaderCacheScope shaderCache; // the widget model\'s shader
    NyraTest::testGLView();
    const size_t subscribersBefore = SubscriberAccess::of( NyraTest::testGLView() ).size();
    captureStdout();
@@ -552,6 +554,7 @@ TEST( WOImGuiGLHook, ConsumesPressesAndKeysOverAPanelButNeverAResize )
 {
    NyraTest::ScopedTempDir dir;
    NYRA_REQUIRE_GL_WINDOW( NyraTest::GLContextKind::Core33, true, { mediaArg( NyraTest::sharedMediaDir() ) } );
+   NyraTest::ShaderCacheScope shaderCache; // the widget model\'s shader
    NyraTest::testGLView();
    WOImGui* host = WOImGui::New( nullptr, 1, 1 );
    frames( *host, 2 );
@@ -581,6 +584,7 @@ TEST( WOImGuiGLHook, NamesOnlyTheEventKindsTheBackEndIgnores )
 {
    NyraTest::ScopedTempDir dir;
    NYRA_REQUIRE_GL_WINDOW( NyraTest::GLContextKind::Core33, false, { mediaArg( NyraTest::sharedMediaDir() ) } );
+   NyraTest::ShaderCacheScope shaderCache; // the widget model\'s shader
    NyraTest::testGLView();
    WOImGui* host = WOImGui::New( nullptr, 1, 1 );
    frames( *host, 1 );
@@ -604,6 +608,7 @@ TEST( WOImGuiGLHook, HostMadeAgainAfterDestructionWorksAndTheOldHookIsInert )
 {
    NyraTest::ScopedTempDir dir;
    NYRA_REQUIRE_GL_WINDOW( NyraTest::GLContextKind::Core33, false, { mediaArg( NyraTest::sharedMediaDir() ) } );
+   NyraTest::ShaderCacheScope shaderCache; // the widget model\'s shader
    auto& subscribers = SubscriberAccess::of( NyraTest::testGLView() );
    WOImGui* first = WOImGui::New( nullptr, 1, 1 );
    frames( *first, 2 );
@@ -629,6 +634,7 @@ TEST( WOImGuiGLHook, MissingFontFilesLeaveTheBuiltInFont )
       std::filesystem::create_directory_symlink( std::filesystem::path( NyraTest::sharedMediaDir() ) / sub,
                                                  dir.path() / sub );
    NYRA_REQUIRE_GL_WINDOW( NyraTest::GLContextKind::Core33, false, { mediaArg( dir.path().string() ) } );
+   NyraTest::ShaderCacheScope shaderCache; // the widget model\'s shader
    NyraTest::testGLView();
    captureStdout();
    WOImGui* host = WOImGui::New( nullptr, 1, 1 );
@@ -649,6 +655,7 @@ TEST( WOImGuiGLHook, WorldListHandsTheHostToTheRootWhichDestroysIt )
 {
    NyraTest::ScopedTempDir dir;
    NYRA_REQUIRE_GL_WINDOW( NyraTest::GLContextKind::Core33, false, { mediaArg( NyraTest::sharedMediaDir() ) } );
+   NyraTest::ShaderCacheScope shaderCache; // the widget model\'s shader
    {
       NyraTest::ScopedTestWorld world;
       WorldContainer& wl = *NyraTest::testGLView().getWorldContainer();
