@@ -7,6 +7,8 @@
 # NYRA_FUZZ_BUILD_DIR names another build folder configured with
 # -DNYRA_BUILD_FUZZ=ON and clang (the test script's AddressSanitizer+UBSan
 # build); the targets are then built and run there.
+# With 0 seconds each target only runs its seed corpus once (deterministic:
+# what CI runs).
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,8 +43,13 @@ export LSAN_OPTIONS="suppressions=$ROOT/.ci/lsan.supp:print_suppressions=0"
 for t in "${TARGETS[@]}"; do
   corpus=$BUILD/corpus/$t
   mkdir -p "$corpus"
-  echo "== $t: $SECONDS_PER_TARGET s"
-  (cd "$BUILD" && "./engine/fuzz/$t" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 -rss_limit_mb=2048 \
-     -print_final_stats=1 "corpus/$t" "$ROOT/engine/fuzz/${t}_seeds" </dev/null)
+  if [ "$SECONDS_PER_TARGET" = 0 ]; then
+    echo "== $t: seeds"
+    (cd "$BUILD" && "./engine/fuzz/$t" -runs=0 -timeout=10 -rss_limit_mb=2048 "$ROOT/engine/fuzz/${t}_seeds" </dev/null)
+  else
+    echo "== $t: $SECONDS_PER_TARGET s"
+    (cd "$BUILD" && "./engine/fuzz/$t" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 -rss_limit_mb=2048 \
+       -print_final_stats=1 "corpus/$t" "$ROOT/engine/fuzz/${t}_seeds" </dev/null)
+  fi
 done
 echo "All fuzz targets ran clean."

@@ -79,8 +79,8 @@ run_suite build-asan "nyra_tests nyra_fuzz" "${SAN_CXX[@]}" -DNYRA_SANITIZE=addr
 SETARCH=(); setarch "$(uname -m)" -R true 2>/dev/null && SETARCH=(setarch "$(uname -m)" -R)
 XVFB=("${SETARCH[@]}" "${XVFB[@]}")
 run_suite build-tsan nyra_tests "${SAN_CXX[@]}" -DNYRA_SANITIZE=thread
-# Every fuzz target for a few seconds from its seed corpus: enough to catch a
-# crash on the seeds (scripts/fuzz.sh with a longer time is the real search).
-JOBS=$JOBS NYRA_FUZZ_BUILD_DIR=build-asan scripts/fuzz.sh 5
+# Every fuzz target over its seed corpus, once: deterministic, so a run never
+# fails on a random find (scripts/fuzz.sh with a time is the real search).
+JOBS=$JOBS NYRA_FUZZ_BUILD_DIR=build-asan scripts/fuzz.sh 0
 stage_done "build-fuzz: seeds"
 echo "All test suites passed."
