@@ -129,6 +129,41 @@ TEST( WO, NewObjectHasItsDefaultsAndANullModel )
    EXPECT_EQ( wo->getFaceCountIncludingChildren(), 0u );
 }
 
+TEST( WO, DestroyedNoticesRunOnceAndWatchesTurnNull )
+{
+   auto* a = WO::New();
+   auto* b = WO::New();
+   std::vector< WO* > gone;
+   const unsigned int kept = a->addDestroyedNotice( [&gone]( WO* wo ) { gone.push_back( wo ); } );
+   const unsigned int dropped = a->addDestroyedNotice( [&gone]( WO* ) { gone.push_back( nullptr ); } );
+   EXPECT_NE( kept, dropped );
+   a->removeDestroyedNotice( dropped );
+   a->removeDestroyedNotice( 12345 ); // unknown: ignored
+
+   WOWatch watchA, watchB, moved;
+   int calls = 0;
+   watchA.reset( a, [&calls]( WO* ) { ++calls; } );
+   watchB.reset( b );
+   moved.reset( a );
+   moved.reset( b ); // stops watching a
+   // A notice that ends another watch of the same object while it is being destroyed.
+   auto late = std::make_unique< WOWatch >();
+   a->addDestroyedNotice( [&late]( WO* ) { late.reset(); } );
+   late->reset( a ); // its notice comes after the one that deletes it
+
+   const WO* aWas = a;
+   delete a;
+   EXPECT_EQ( gone, std::vector< WO* >{ const_cast< WO* >( aWas ) } );
+   EXPECT_EQ( watchA.get(), nullptr );
+   EXPECT_EQ( calls, 1 );
+   EXPECT_EQ( late, nullptr );
+   EXPECT_EQ( watchB.get(), b );
+   EXPECT_EQ( moved.get(), b );
+   delete b;
+   EXPECT_EQ( watchB.get(), nullptr );
+   EXPECT_EQ( moved.get(), nullptr );
+}
+
 TEST( WO, PickColourIsTheLow24BitsOfTheId )
 {
    const struct

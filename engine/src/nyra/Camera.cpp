@@ -527,7 +527,7 @@ void Camera::attachCameraToWO( WO* WOtoWatch, const Vector& globCoordOfIntersect
    y = y.normalizeMe();
    const Vector look = y.crossProduct( up ).normalizeMe();
 
-   parentWorldObject = WOtoWatch;
+   followParent( WOtoWatch );
    lockWRTparent( new WOGJoint( this, jointOffset, up, look ) );
 }
 
@@ -544,7 +544,7 @@ void Camera::detachCameraFromWO()
       joint = nullptr;
       IsLockedWRTparent = false;
    }
-   parentWorldObject = nullptr;
+   followParent( nullptr );
    model->resetModel();
    setPosition( pos );
    model->setDisplayMatrix( disp );
@@ -589,7 +589,27 @@ void Camera::startCameraBehavior()
 void Camera::setActorToWatch( WO* actor )
 {
    actorToWatch = actor;
+   watchedActor.reset( actor, [this]( WO* ) { actorToWatch = nullptr; } );
    startCameraBehavior();
+}
+
+WO* Camera::getActorToChase() const
+{
+   if( actorToWatch )
+      return actorToWatch;
+   return glView ? glView->getActor() : nullptr;
+}
+
+void Camera::followParent( WO* parent )
+{
+   parentWorldObject = parent;
+   watchedParent.reset( parent, [this]( WO* ) {
+      // The joint points at the parent: it goes too. The pose stays.
+      IsLockedWRTparent = false;
+      delete joint;
+      joint = nullptr;
+      parentWorldObject = nullptr;
+   } );
 }
 
 // ---- Mouse events ---------------------------------------------------------------------------------------

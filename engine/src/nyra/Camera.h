@@ -277,6 +277,12 @@ protected:
    /// Picks at the mouse-down position with this camera: the view runs the pick
    /// pass and stores the selection. False without a view or mouse handler.
    bool pickAtMouseDownPosition();
+   /// The actor a chase camera follows: actorToWatch, else the view's current actor.
+   WO* getActorToChase() const;
+   /// Makes `parent` the camera's parent (pointer only; null drops it) and
+   /// watches it: when the parent is destroyed the camera drops it and its
+   /// joint and stays where it is.
+   void followParent( WO* parent );
 
    GLView* glView = nullptr;
    HandlerMouseState* mouseHandler = nullptr; ///< may be null
@@ -304,6 +310,10 @@ protected:
    float orthographicFrustumTopDist = 10.0f;
    float orthographicFrustumBottomDist = -10.0f;
    bool IsRenderingToShadowMap = false;
+
+private:
+   WOWatch watchedActor;  ///< clears actorToWatch when the actor is destroyed
+   WOWatch watchedParent; ///< see followParent()
 };
 
 /// "Camera::PROJ_MATRIX_PROJ_TYPE::pmptPERSPECTIVE" and so on.

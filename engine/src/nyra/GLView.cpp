@@ -16,6 +16,14 @@
 
 #include "Axes.h"
 #include "Camera.h"
+#include "CameraChaseActorAbsNormal.h"
+#include "CameraChaseActorHelicopter.h"
+#include "CameraChaseActorRelNormal.h"
+#include "CameraChaseActorSmoothLockedOffsetGlobal.h"
+#include "CameraChaseActorSmoothWGS84.h"
+#include "CameraChaseActorSmoothWatchActorRelNormal.h"
+#include "CameraChaseActorStationary.h"
+#include "CameraLockedRelative.h"
 #include "CameraStandardEZNav.h"
 #include "IndexedGeometryAxes.h"
 #include "ManagerController.h"
@@ -619,18 +627,17 @@ void GLView::setActorChaseType( CAM_CHASE_TYPE chaseType )
 
    switch( getActorChaseType() )
    {
-      // The chase and locked kinds take the standard camera until their classes exist.
-      case HELICOPTERLOOK:
-      case STATIONARYLOOK:
-      case CHASEACTORLOOK:
-      case CHASEACTORLOOK2:
-      case CHASEACTORLOOK3:
-      case CHASEACTORLOOK4:
-      case CHASEACTORLOOK5:
-      case CHASEACTORLOOK6:
-      case LOCKEDGLOBAL:
-      case LOCKEDRELATIVE:
-      case cctCameraChaseActorSmoothWGS84:
+      case HELICOPTERLOOK: cam = new CameraChaseActorHelicopter( this, handler ); break;
+      case STATIONARYLOOK: cam = new CameraChaseActorStationary( this, handler ); break;
+      case CHASEACTORLOOK: cam = new CameraChaseActorAbsNormal( this, handler ); break;
+      case CHASEACTORLOOK2: cam = new CameraChaseActorSmooth( this, handler ); break;
+      case CHASEACTORLOOK3: cam = new CameraChaseActorRelNormal( this, handler ); break;
+      case CHASEACTORLOOK4: cam = new CameraChaseActorSmoothWatchActor( this, handler ); break;
+      case CHASEACTORLOOK5: cam = new CameraChaseActorSmoothWatchActorRelNormal( this, handler ); break;
+      case CHASEACTORLOOK6: cam = new CameraChaseActorSmoothLockedOffsetGlobal( this, handler ); break;
+      case LOCKEDGLOBAL: cam = new CameraLockedGlobal( this, handler, Vector( 0, 0, -1 ) ); break;
+      case LOCKEDRELATIVE: cam = new CameraLockedRelative( this, handler, Vector( 0, 0, -1 ) ); break;
+      case cctCameraChaseActorSmoothWGS84: cam = new CameraChaseActorSmoothWGS84( this, handler ); break;
       case STANDARDEZNAV: cam = new CameraStandardEZNav( this, handler ); break;
       case STANDARDLOOK:
       default:

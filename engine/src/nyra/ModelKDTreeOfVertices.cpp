@@ -233,40 +233,65 @@ ModelKDTreeOfVertices::TreeNode* ModelKDTreeOfVertices::buildKDTree( BuildLists&
 
 std::pair< unsigned int, float > ModelKDTreeOfVertices::findNearestPointInThisPointSet( const Vector& p ) const
 {
+   // Nodes are visited in the order of the plain recursive search (own
+   // vertex, the point's side, then the other side when the splitting plane
+   // is nearer than the best), with the far sides waiting on a stack. A
+   // subtree is skipped only when the squared distance from p to the box
+   // around its vertices is not below the best: none of them could then be
+   // strictly nearer, so the answer, ties included, stays that of the plain
+   // search.
    unsigned int index = 0;
    float best = FLT_MAX;
-   recNNSearch( root, p, 0, index, best );
-   return { index, best };
-}
-
-void ModelKDTreeOfVertices::recNNSearch( const TreeNode* node, const Vector& p, unsigned int depth,
-                                         unsigned int& currMinIndex, float& currMinDistSq ) const
-{
-   // Nodes are visited in the order of the plain search (own vertex, the
-   // point's side, then the other side when the splitting plane is nearer
-   // than the best). A subtree is skipped only when the squared distance from
-   // p to the box around its vertices is not below the best: none of them
-   // could then be strictly nearer, so the answer, ties included, stays that
-   // of the plain search.
-   if( node == nullptr )
-      return;
-   const auto gap = []( float q, float lo, float hi ) { return q < lo ? lo - q : ( q > hi ? q - hi : 0.0f ); };
-   const float gx = gap( p.x, node->lo.x, node->hi.x ), gy = gap( p.y, node->lo.y, node->hi.y ),
-               gz = gap( p.z, node->lo.z, node->hi.z );
-   if( !( gx * gx + gy * gy + gz * gz < currMinDistSq ) )
-      return;
-   const float dx = p.x - node->pos.x, dy = p.y - node->pos.y, dz = p.z - node->pos.z;
-   const float d2 = dx * dx + dy * dy + dz * dz;
-   if( d2 < currMinDistSq )
+   struct FarSide
    {
-      currMinIndex = node->value;
-      currMinDistSq = d2;
+      const TreeNode* node;
+      float planeDistSq; ///< squared distance from p to the splitting plane
+      unsigned int axis;
+   };
+   // A median split halves every level: a 32-bit count of vertices gives at
+   // most 32 levels, each leaving at most one far side waiting.
+   FarSide pending[40];
+   unsigned int top = 0;
+   const TreeNode* node = root;
+   unsigned int axis = 0;
+   const float q[3] = { p.x, p.y, p.z };
+   for( ;; )
+   {
+      if( node != nullptr )
+      {
+         const float gx = std::max( 0.0f, std::max( node->lo.x - q[0], q[0] - node->hi.x ) );
+         const float gy = std::max( 0.0f, std::max( node->lo.y - q[1], q[1] - node->hi.y ) );
+         const float gz = std::max( 0.0f, std::max( node->lo.z - q[2], q[2] - node->hi.z ) );
+         if( gx * gx + gy * gy + gz * gz < best )
+         {
+            const float dx = q[0] - node->pos.x, dy = q[1] - node->pos.y, dz = q[2] - node->pos.z;
+            const float d2 = dx * dx + dy * dy + dz * dz;
+            if( d2 < best )
+            {
+               index = node->value;
+               best = d2;
+            }
+            const float s = axis == 0 ? dx : ( axis == 1 ? dy : dz );
+            const unsigned int next = axis == 2 ? 0 : axis + 1;
+            const TreeNode* nearSide = s < 0 ? node->leftChild : node->rightChild;
+            const TreeNode* farSide = s < 0 ? node->rightChild : node->leftChild;
+            if( farSide != nullptr )
+               pending[top++] = { farSide, s * s, next };
+            node = nearSide;
+            axis = next;
+            continue;
+         }
+      }
+      // The far sides, latest first, while their plane is nearer than the best.
+      while( top > 0 && !( pending[top - 1].planeDistSq < best ) )
+         --top;
+      if( top == 0 )
+         break;
+      --top;
+      node = pending[top].node;
+      axis = pending[top].axis;
    }
-   const unsigned int axis = depth % NUM_DIMENSIONS;
-   const float s = axis == 0 ? dx : ( axis == 1 ? dy : dz );
-   recNNSearch( s < 0 ? node->leftChild : node->rightChild, p, depth + 1, currMinIndex, currMinDistSq );
-   if( s * s < currMinDistSq )
-      recNNSearch( s < 0 ? node->rightChild : node->leftChild, p, depth + 1, currMinIndex, currMinDistSq );
+   return { index, best };
 }
 
 void ModelKDTreeOfVertices::printKDTree( std::ostream& os ) const

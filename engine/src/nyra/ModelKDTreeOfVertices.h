@@ -60,8 +60,6 @@ private:
    /// Builds the subtree of positions [begin, end) at the given depth, nodes in pre-order.
    TreeNode* buildKDTree( BuildLists& lists, uint32_t begin, uint32_t end, unsigned int depth, unsigned int parity );
    TreeNode* newNode( const Rec& r );
-   void recNNSearch( const TreeNode* node, const Vector& p, unsigned int depth, unsigned int& currMinIndex,
-                     float& currMinDistSq ) const;
    void recWalkKDTree( const TreeNode* node, std::ostream& os, unsigned int depth ) const;
 
    TreeNode* root = nullptr;

@@ -84,6 +84,16 @@ WO::WO()
 
 WO::~WO()
 {
+   // By index: a notice may add or remove notices of this object.
+   destroying = true;
+   for( size_t i = 0; i < destroyedNotices.size(); ++i )
+   {
+      auto notice = std::move( destroyedNotices[i].second );
+      destroyedNotices[i].second = nullptr;
+      if( notice )
+         notice( this );
+   }
+   destroyedNotices.clear();
    delete model;
    model = nullptr;
    parentWorldObject = nullptr;
@@ -92,6 +102,38 @@ WO::~WO()
    children.clear();
    delete joint;
    joint = nullptr;
+}
+
+unsigned int WO::addDestroyedNotice( std::function< void( WO* ) > notice )
+{
+   const unsigned int key = nextDestroyedNoticeKey++;
+   destroyedNotices.emplace_back( key, std::move( notice ) );
+   return key;
+}
+
+void WO::removeDestroyedNotice( unsigned int key )
+{
+   for( auto& [k, notice] : destroyedNotices )
+      if( k == key )
+         notice = nullptr;
+   if( !destroying ) // the destructor walks the list by index
+      std::erase_if( destroyedNotices, []( const auto& n ) { return !n.second; } );
+}
+
+void WOWatch::reset( WO* wo, std::function< void( WO* ) > onDestroyed )
+{
+   if( target )
+      target->removeDestroyedNotice( key );
+   target = wo;
+   key = 0;
+   onGone = std::move( onDestroyed );
+   if( wo )
+      key = wo->addDestroyedNotice( [this]( WO* gone ) {
+         target = nullptr;
+         key = 0;
+         if( auto f = std::move( onGone ) )
+            f( gone );
+      } );
 }
 
 void WO::onCreate()

@@ -12,6 +12,8 @@
 #include <iosfwd>
 #include <source_location>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "IFace.h"
 #include "Mat4.h"
@@ -176,6 +178,14 @@ public:
    /// Queues work for when the model's data has arrived (in queuing order).
    void upon_async_model_loaded( task_to_run_upon_Async_Model_loading_completed&& task );
 
+   /// Runs `notice` with this object when it is destroyed, first thing in the
+   /// destructor (the object's own parts are still there, its subclass parts
+   /// are gone: use only the pointer). Returns the key that removes it again.
+   /// WOWatch wraps this for holders of a plain pointer.
+   unsigned int addDestroyedNotice( std::function< void( WO* ) > notice );
+   /// Removes a notice that has not run; an unknown key is ignored.
+   void removeDestroyedNotice( unsigned int key );
+
    WO* getParentWorldObject() const { return parentWorldObject; }
    /// Stores the pointer only; the parent's child list is not touched.
    void setParentWorldObject( WO* wo ) { parentWorldObject = wo; }
@@ -215,6 +225,38 @@ protected:
    Model* model = nullptr; ///< owned
    WO* parentWorldObject = nullptr;
    WorldObjectChildContainer children;
+
+private:
+   std::vector< std::pair< unsigned int, std::function< void( WO* ) > > > destroyedNotices;
+   unsigned int nextDestroyedNoticeKey = 1;
+   bool destroying = false;
+};
+
+// A pointer to a world object that turns null when the object is destroyed,
+// for holders that do not own what they point at (a camera's actor, parent
+// or terrain grid). An optional callback runs at that moment, after the
+// pointer went null. Main thread only; neither copied nor moved, since the
+// object's notice refers to this very watch.
+//
+//    WOWatch actor;
+//    actor.reset( wo, [this]( WO* ) { stopFollowing(); } );
+//    if( WO* a = actor.get() ) ...
+class WOWatch
+{
+public:
+   WOWatch() = default;
+   ~WOWatch() { reset(); }
+   WOWatch( const WOWatch& ) = delete;
+   WOWatch& operator=( const WOWatch& ) = delete;
+
+   /// Watches `wo` (null: nothing) in place of what was watched before.
+   void reset( WO* wo = nullptr, std::function< void( WO* ) > onDestroyed = {} );
+   WO* get() const { return target; }
+
+private:
+   WO* target = nullptr;
+   unsigned int key = 0;
+   std::function< void( WO* ) > onGone;
 };
 
 } // namespace Nyra
