@@ -90,8 +90,8 @@ TEST( ModelMesh, CopySharesMeshDataButNotTheParentOrTheLODs )
    m.useSkinAtIndex( 1 );
    m.setDescription( "wing" );
    m.isRenderingBBox( true );
-   ModelMeshLOD lod;
-   m.addLOD( &lod );
+   auto* lod = new ModelMeshLOD( &m ); // the mesh owns it
+   m.addLOD( lod );
    std::unique_ptr< Model > model( Model::New( nullptr ) );
    m.setParentModel( model.get() );
 
@@ -105,8 +105,9 @@ TEST( ModelMesh, CopySharesMeshDataButNotTheParentOrTheLODs )
    EXPECT_EQ( copy.getParentModel(), nullptr );
    EXPECT_EQ( copy.getBoundingBox().getMax(), Vector( 1, 1, 0 ) );
    ASSERT_EQ( copy.getLODs().size(), 1u );
-   EXPECT_NE( copy.getLODs()[0], &lod ) << "a duplicate";
-   delete copy.getLODs()[0];
+   EXPECT_NE( copy.getLODs()[0], lod ) << "a duplicate, owned by the copy";
+   EXPECT_EQ( copy.getLODs()[0]->getModelMesh(), &copy ) << "the duplicate belongs to the copy";
+   EXPECT_EQ( lod->getModelMesh(), &m );
 
    copy = copy; // self-assignment changes nothing
    EXPECT_EQ( copy.getSkins().size(), 2u );
@@ -119,11 +120,11 @@ TEST( ModelMesh, LODSelectionRefusesMissingLevels )
    EXPECT_FALSE( m.setCurrentLODIndex( 0 ) );
    EXPECT_FALSE( m.isUsingCurrentLOD( true ) );
    EXPECT_FALSE( m.isUsingCurrentLOD() );
-   ModelMeshLOD a, b;
-   EXPECT_EQ( m.addLOD( &a ), 0u );
-   EXPECT_EQ( m.addLOD( &b ), 1u );
+   auto* b = new ModelMeshLOD( &m );
+   EXPECT_EQ( m.addLOD( new ModelMeshLOD( &m ) ), 0u );
+   EXPECT_EQ( m.addLOD( b ), 1u );
    EXPECT_TRUE( m.setCurrentLODIndex( 1 ) );
-   EXPECT_EQ( m.getCurrentLOD(), &b );
+   EXPECT_EQ( m.getCurrentLOD(), b );
    EXPECT_TRUE( m.isUsingCurrentLOD( true ) );
    EXPECT_TRUE( m.isUsingCurrentLOD() );
    EXPECT_TRUE( m.isUsingCurrentLOD( false ) );

@@ -580,6 +580,18 @@ NyraGeometryOBB Model::getCurrentOBB()
    return NyraGeometryOBB( translateAmt, box.getMax() - box.getMin(), X, Z.crossProduct( X ), Z );
 }
 
+Vector Model::getBillboardLxLyInScreenSpace( Camera* cam, Vector* outCenterPtInScreenSpace,
+                                            float* outCenterPtPerspectiveDivideScalar, Vector* outCenterOfSSBBox )
+{
+   return getBillboardLxLyInScreenSpaceOfOBB( getCurrentOBB(), cam, outCenterPtInScreenSpace,
+                                              outCenterPtPerspectiveDivideScalar, outCenterOfSSBBox );
+}
+
+Vector Model::getBillboardLxLyInWorldSpace( Camera* cam, Vector* outBillboardCenterPosInWorldSpace )
+{
+   return getBillboardLxLyInWorldSpaceOfOBB( getCurrentOBB(), cam, outBillboardCenterPosInWorldSpace );
+}
+
 bool Model::isInViewingFrustum( const NyraGeometryFrustum& frustum )
 {
    if( getModelDataShared() == nullptr )

@@ -101,6 +101,13 @@ public:
    virtual void calculateFixedPointFromBBox();
    /// Centred at the position, along the look, Y and normal axes, the box's extents.
    virtual NyraGeometryOBB getCurrentOBB();
+   /// Width and height (x, y) of the screen box of the current oriented box's
+   /// corners through the camera, as ModelMesh gives them for a mesh.
+   Vector getBillboardLxLyInScreenSpace( Camera* cam, Vector* outCenterPtInScreenSpace,
+                                         float* outCenterPtPerspectiveDivideScalar, Vector* outCenterOfSSBBox );
+   /// The world vector between opposite corners of that screen box; the
+   /// optional output receives the box's centre in the world.
+   Vector getBillboardLxLyInWorldSpace( Camera* cam, Vector* outBillboardCenterPosInWorldSpace );
    virtual Vector getLookDirection() const;
    /// Keeps the new look direction exactly and bends the normal into its plane;
    /// a zero direction or one along the normal is refused with a warning.

@@ -56,15 +56,30 @@ ModelMesh& ModelMesh::operator=( const ModelMesh& m )
    octreeNodeContainingThisMesh = nullptr;
    offsetFromCenterOfParentModel = Vector( 0, 0, 0 );
    description = m.description;
-   lods.clear();
+   deleteLODs();
    for( const ModelMeshLOD* lod : m.lods )
-      lods.push_back( lod ? lod->cloneMe() : nullptr );
+   {
+      ModelMeshLOD* dup = lod ? lod->cloneMe() : nullptr;
+      if( dup )
+         dup->setModelMesh( this );
+      lods.push_back( dup );
+   }
    currentLODIndex = m.currentLODIndex;
    useLODAtRender = m.useLODAtRender;
    return *this;
 }
 
-ModelMesh::~ModelMesh() = default;
+ModelMesh::~ModelMesh()
+{
+   deleteLODs();
+}
+
+void ModelMesh::deleteLODs()
+{
+   for( ModelMeshLOD* lod : lods )
+      delete lod;
+   lods.clear();
+}
 
 ModelMeshSkin& ModelMesh::getSkin()
 {
@@ -180,12 +195,11 @@ void ModelMesh::getScreenSpaceCoordinateOfCurrentPosition( Camera* cam, Vector& 
    outPerspectiveDivideScalar = w[0];
 }
 
-Vector ModelMesh::getBillboardLxLyInScreenSpace( Camera* cam, Vector* outMeshCenterPtInScreenSpace,
-                                                 float* outMeshCenterPtPerspectiveDivideScalar,
-                                                 Vector* outCenterOfSSBBox ) const
+Vector getBillboardLxLyInScreenSpaceOfOBB( const NyraGeometryOBB& obb, Camera* cam,
+                                           Vector* outCenterPtInScreenSpace, float* outCenterPtPerspectiveDivideScalar,
+                                           Vector* outCenterOfSSBBox )
 {
    // The eight corners of the oriented box, then its centre.
-   const NyraGeometryOBB obb = getCurrentOBB();
    std::vector< Vector > pts( 9 );
    obb.getCurrentTransformedVerts( pts.data() );
    pts[8] = obb.centerPos;
@@ -206,19 +220,20 @@ Vector ModelMesh::getBillboardLxLyInScreenSpace( Camera* cam, Vector* outMeshCen
    }
    if( outCenterOfSSBBox )
       *outCenterOfSSBBox = Vector( ( mn.x + mx.x ) / 2.0f, ( mn.y + mx.y ) / 2.0f, screen[8].z );
-   if( outMeshCenterPtInScreenSpace )
-      *outMeshCenterPtInScreenSpace = screen[8];
-   if( outMeshCenterPtPerspectiveDivideScalar )
-      *outMeshCenterPtPerspectiveDivideScalar = w[8];
+   if( outCenterPtInScreenSpace )
+      *outCenterPtInScreenSpace = screen[8];
+   if( outCenterPtPerspectiveDivideScalar )
+      *outCenterPtPerspectiveDivideScalar = w[8];
    return mx - mn;
 }
 
-Vector ModelMesh::getBillboardLxLyInWorldSpace( Camera* cam, Vector* outBillboardCenterPosInWorldSpace ) const
+Vector getBillboardLxLyInWorldSpaceOfOBB( const NyraGeometryOBB& obb, Camera* cam,
+                                          Vector* outBillboardCenterPosInWorldSpace )
 {
    Vector centerOnScreen;
    Vector boxCenter;
    float w = 0;
-   const Vector extent = getBillboardLxLyInScreenSpace( cam, &centerOnScreen, &w, &boxCenter );
+   const Vector extent = getBillboardLxLyInScreenSpaceOfOBB( obb, cam, &centerOnScreen, &w, &boxCenter );
    const Vector half( extent.x / 2.0f, extent.y / 2.0f, 0 );
    const std::vector< Vector > screen{ boxCenter + half, boxCenter - half, boxCenter };
    std::vector< Vector > world;
@@ -227,6 +242,19 @@ Vector ModelMesh::getBillboardLxLyInWorldSpace( Camera* cam, Vector* outBillboar
       *outBillboardCenterPosInWorldSpace = world[2];
    std::cout << "LRWS: " << world[1].toString( 5 ) << " ULWS: " << world[0] << "\n";
    return world[1] - world[0];
+}
+
+Vector ModelMesh::getBillboardLxLyInScreenSpace( Camera* cam, Vector* outMeshCenterPtInScreenSpace,
+                                                 float* outMeshCenterPtPerspectiveDivideScalar,
+                                                 Vector* outCenterOfSSBBox ) const
+{
+   return getBillboardLxLyInScreenSpaceOfOBB( getCurrentOBB(), cam, outMeshCenterPtInScreenSpace,
+                                              outMeshCenterPtPerspectiveDivideScalar, outCenterOfSSBBox );
+}
+
+Vector ModelMesh::getBillboardLxLyInWorldSpace( Camera* cam, Vector* outBillboardCenterPosInWorldSpace ) const
+{
+   return getBillboardLxLyInWorldSpaceOfOBB( getCurrentOBB(), cam, outBillboardCenterPosInWorldSpace );
 }
 
 size_t ModelMesh::addLOD( ModelMeshLOD* lod )

@@ -2,8 +2,8 @@
 // One mesh of a model: its materials (skins), one of them active; a pointer
 // to the per-mesh data that holds its geometry and GPU buffers (shared by
 // every copy of the model, owned by the model cache); the box of its
-// vertices; level-of-detail objects; its offset from its model's centre.
-// Copying a mesh clones its skins and shares its per-mesh data.
+// vertices; level-of-detail objects (owned); its offset from its model's
+// centre. Copying a mesh clones its skins and LODs and shares its per-mesh data.
 #include <GL/glew.h>
 #include <string>
 #include <vector>
@@ -33,7 +33,7 @@ public:
    /// Skins cloned, per-mesh data shared, no parent model, offset zero.
    ModelMesh( const ModelMesh& toCopy );
    ModelMesh& operator=( const ModelMesh& m );
-   /// Releases the skins; the per-mesh data and the LOD objects stay.
+   /// Releases the skins and deletes the LOD objects; the per-mesh data stays.
    virtual ~ModelMesh();
 
    /// Binds the active skin, draws the per-mesh data with it and unbinds it
@@ -91,7 +91,7 @@ public:
    /// output receives the screen box's centre in the world.
    Vector getBillboardLxLyInWorldSpace( Camera* cam, Vector* outBillboardCenterPosInWorldSpace ) const;
 
-   /// Appends; the new LOD's index.
+   /// Appends; the mesh owns the LOD from now on. The new LOD's index.
    size_t addLOD( ModelMeshLOD* lod );
    /// False (no change) when the index is not below the number of LODs.
    bool setCurrentLODIndex( size_t index );
@@ -113,6 +113,8 @@ public:
    void underSampleMeshWithFactor( int factor );
 
 protected:
+   void deleteLODs();
+
    bool renderBBox = false;
    std::vector< ModelMeshSkin > skins;
    size_t skinIndex = 0;
@@ -126,5 +128,14 @@ protected:
    ModelMeshDataShared* meshData = nullptr;
    std::string description;
 };
+
+/// Width, height and depth range of the screen box of an oriented box's
+/// corners, as ModelMesh::getBillboardLxLyInScreenSpace describes.
+Vector getBillboardLxLyInScreenSpaceOfOBB( const NyraGeometryOBB& obb, Camera* cam,
+                                           Vector* outCenterPtInScreenSpace, float* outCenterPtPerspectiveDivideScalar,
+                                           Vector* outCenterOfSSBBox );
+/// The world vector across that screen box, as ModelMesh::getBillboardLxLyInWorldSpace describes.
+Vector getBillboardLxLyInWorldSpaceOfOBB( const NyraGeometryOBB& obb, Camera* cam,
+                                          Vector* outBillboardCenterPosInWorldSpace );
 
 } // namespace Nyra
