@@ -290,3 +290,31 @@ TEST( NyraImGui, ValuePickerOffersTheNonEmptyPiecesOfTheValue )
       }
    }
 }
+
+TEST( NyraImGui, ToolTipShowsWhileTheMarkerIsHovered )
+{
+   HeadlessImGui gui;
+   const std::string desc = "Moves the object along its look direction";
+   const auto body = [&]() { NyraImGui::draw_ToolTip( desc ); };
+   gui.mouse( ImVec2( 1000, 900 ), false );
+   EXPECT_NE( gui.frameInWindow( body ).find( "(?)" ), std::string::npos );
+   gui.frameInWindow( body );
+   EXPECT_FALSE( NyraTest::DrawnText().has( "look direction" ) );
+
+   gui.mouse( offset( contentStart(), 3, 3 ), false );
+   gui.frameInWindow( body );
+   gui.frameInWindow( body );
+   const NyraTest::DrawnText hovered;
+   EXPECT_TRUE( hovered.has( "(?)" ) ) << hovered.text;
+   EXPECT_TRUE( hovered.has( "look direction" ) ) << hovered.text;
+
+   // The icon variant draws its own marker; the pop-up text needs no hover.
+   gui.mouse( ImVec2( 1000, 900 ), false );
+   gui.frameInWindow( [&]() { NyraImGui::draw_ToolTip( desc, "[i]" ); } );
+   const NyraTest::DrawnText icon;
+   EXPECT_TRUE( icon.has( "[i]" ) ) << icon.text;
+   EXPECT_FALSE( icon.has( "(?)" ) ) << icon.text;
+   for( int i = 0; i < 2; ++i ) // a new tool tip window shows from its second frame
+      gui.frameInWindow( [&]() { NyraImGui::draw_PopupText( "always shown" ); } );
+   EXPECT_TRUE( NyraTest::DrawnText().has( "always shown" ) );
+}
