@@ -121,6 +121,7 @@ public:
       h->onCreate( 1, 1, "" );
       return h;
    }
+   void drawImGui_for_this_frame() override {}
    void render( const Camera& ) override
    {
       ++renders;

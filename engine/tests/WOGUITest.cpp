@@ -51,6 +51,7 @@ public:
       h->onCreate( 1, 1, "" );
       return h;
    }
+   void drawImGui_for_this_frame() override {}
    void render( const Camera& ) override { log->push_back( "host:render" ); }
    void onResizeWindow( int w, int h ) override
    {

@@ -46,6 +46,9 @@ public:
    /// Draws the dialog while it is open; call once per frame outside other windows.
    void Display();
 
+   ImGuiFileBrowserFlags GetFlags() const { return flags_; }
+   const std::string& GetTitle() const { return title_; }
+
    bool HasSelected() const { return hasSelected_; }
    /// The confirmed path (empty when none).
    std::filesystem::path GetSelected() const { return hasSelected_ ? selected_ : std::filesystem::path(); }
