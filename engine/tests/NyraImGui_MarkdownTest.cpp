@@ -18,6 +18,7 @@
 
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerTex.h"
+#include "WOImGui.h"
 
 using namespace Nyra;
 using NyraTest::HeadlessImGui;
@@ -442,4 +443,40 @@ TEST( NyraImGui_MarkdownGL, ImagePathSearch )
    testing::internal::GetCapturedStdout();
    EXPECT_FALSE( none.isValid );
    ManagerTex::shutdown();
+}
+
+TEST( NyraImGui_MarkdownGL, AHostMadeAgainHasTheHeadingFontsInItsOwnAtlas )
+{
+   NyraTest::ScopedTempDir dir;
+   NYRA_REQUIRE_GL_WINDOW( NyraTest::GLContextKind::Core33, false,
+                           { "{sharedmultimediapath=" + NyraTest::sharedMediaDir() + "}" } );
+   NyraTest::testGLView(); // the application object the host subscribes to
+   NyraTest::FixedCamera cam;
+   for( int round = 0; round < 2; ++round ) // the second round is a module reset
+   {
+      SCOPED_TRACE( round );
+      WOImGui* host = WOImGui::New( nullptr, 1, 1 );
+      const ImGui::MarkdownConfig cfg = make_default_MardownConfig( 30 ); // the host's call fixed 16
+      host->subscribe_drawImGuiWidget(
+         [&cfg]()
+         {
+            ImGui::Begin( "Doc" );
+            draw_markdown( "# One\n## Two\n### Three\nbody *em* **strong**", cfg );
+            ImGui::End();
+         } );
+      host->render( cam );
+      host->render( cam );
+      ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+      const float sizes[] = { 24, 20, 20 };
+      for( int i = 0; i < 3; ++i )
+      {
+         const ImFont* f = cfg.headingFormats[i].font;
+         ASSERT_NE( f, nullptr );
+         EXPECT_EQ( f->ContainerAtlas, atlas );
+         EXPECT_TRUE( f->IsLoaded() );
+         EXPECT_EQ( f->FontSize, sizes[i] );
+      }
+      EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
+      delete host;
+   }
 }
