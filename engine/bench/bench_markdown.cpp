@@ -5,8 +5,11 @@
 //    configuration (heading fonts, image callback);
 //  - the reference: one frame of Dear ImGui's TextWrapped with the same
 //    paragraphs (one per source line), the plain-text floor;
-//  - the image callback alone, per call, its texture in the texture cache.
-// Prints the markdown frame's time as a ratio of the plain-text frame's.
+//  - the markdown frame without the image callback (the layout alone);
+//  - the image callback alone, per call, its texture in the texture cache
+//    (each call tests up to three paths and asks the cache: file-system calls).
+// Prints the markdown frames' processor time as a ratio of the plain-text
+// frame's (processor time: a loaded machine's waits are not the code's).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -135,6 +138,16 @@ void markdownFrame( benchmark::State& state )
    state.SetBytesProcessed( static_cast< int64_t >( state.iterations() * doc.size() ) );
 }
 
+void markdownFrameNoImages( benchmark::State& state )
+{
+   Context& c = context();
+   const std::string& doc = document();
+   ImGui::MarkdownConfig cfg = c.cfg;
+   cfg.imageCallback = nullptr;
+   for( auto _ : state )
+      c.frame( [&]() { Nyra::draw_markdown( doc, cfg ); } );
+}
+
 void textWrappedFrame( benchmark::State& state )
 {
    Context& c = context();
@@ -175,6 +188,9 @@ void imageCallback( benchmark::State& state )
 int main( int argc, char** argv )
 {
    benchmark::RegisterBenchmark( "markdown_frame_100KB", markdownFrame )->Unit( benchmark::kMillisecond )->MinTime( 1.0 );
+   benchmark::RegisterBenchmark( "markdown_frame_100KB_no_images", markdownFrameNoImages )
+      ->Unit( benchmark::kMillisecond )
+      ->MinTime( 1.0 );
    benchmark::RegisterBenchmark( "TextWrapped_frame_100KB", textWrappedFrame )
       ->Unit( benchmark::kMillisecond )
       ->MinTime( 1.0 );
@@ -182,16 +198,20 @@ int main( int argc, char** argv )
    benchmark::Initialize( &argc, argv );
    if( benchmark::ReportUnrecognizedArguments( argc, argv ) )
       return 1;
-   NyraBench::MsReporter reporter;
+   NyraBench::MsReporter reporter( NyraBench::MsReporter::Clock::CPU );
    benchmark::RunSpecifiedBenchmarks( &reporter );
    benchmark::Shutdown();
 
-   const auto md = reporter.ms.find( "markdown_frame_100KB" ), plain = reporter.ms.find( "TextWrapped_frame_100KB" );
-   if( md != reporter.ms.end() && plain != reporter.ms.end() )
-      std::printf( "\nmarkdown frame / TextWrapped frame (100 KB): %.2fx (target: within 1.5x)\n",
-                   md->second / plain->second );
+   const auto plain = reporter.ms.find( "TextWrapped_frame_100KB" );
+   if( plain == reporter.ms.end() )
+      return 0;
+   std::printf( "\n" );
+   for( const char* name : { "markdown_frame_100KB", "markdown_frame_100KB_no_images" } )
+      if( const auto md = reporter.ms.find( name ); md != reporter.ms.end() )
+         std::printf( "%s / TextWrapped frame: %.2fx (target for the whole frame: within 1.5x)\n", name,
+                      md->second / plain->second );
    const auto img = reporter.ms.find( "ImageCallback_cached" );
-   if( img != reporter.ms.end() && plain != reporter.ms.end() )
+   if( img != reporter.ms.end() )
       std::printf( "image callback per call / TextWrapped frame: %.5fx (%.2f us per call)\n", img->second / plain->second,
                    img->second * 1e3 );
    return 0;

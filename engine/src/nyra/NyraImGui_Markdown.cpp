@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <unordered_map>
 
 #include <fmt/core.h>
 
@@ -262,6 +263,46 @@ void LinkCallback( ImGui::MarkdownLinkCallbackData data )
 
 // ---- images ------------------------------------------------------------------
 
+namespace
+{
+
+// The path as written when it exists, else under the local media root, else
+// under the shared one (the roots end in a slash: joined as text), else as
+// written. A document draws the same image many times a frame: the answers are
+// kept for the current frame of the current context only.
+const std::string& searchImagePath( const std::string& path )
+{
+   static struct
+   {
+      const ImGuiContext* context = nullptr;
+      int frame = -1;
+      std::unordered_map< std::string, std::string > found;
+   } thisFrame;
+   const ImGuiContext* context = ImGui::GetCurrentContext();
+   const int frame = context ? ImGui::GetFrameCount() : -1;
+   if( thisFrame.context != context || thisFrame.frame != frame )
+   {
+      thisFrame.found.clear();
+      thisFrame.context = context;
+      thisFrame.frame = frame;
+   }
+   const auto [it, isNew] = thisFrame.found.try_emplace( path, path );
+   if( !isNew )
+      return it->second;
+   std::error_code ec;
+   if( !std::filesystem::exists( path, ec ) )
+      for( const std::string* root :
+           { &ManagerEnvironmentConfiguration::getLMM(), &ManagerEnvironmentConfiguration::getSMM() } )
+         if( std::filesystem::exists( *root + path, ec ) )
+         {
+            it->second = *root + path;
+            break;
+         }
+   return it->second;
+}
+
+} // namespace
+
 ImGui::MarkdownImageData ImageCallback( ImGui::MarkdownLinkCallbackData data )
 {
    ImGui::MarkdownImageData img; // not valid: nothing drawn
@@ -270,19 +311,7 @@ ImGui::MarkdownImageData ImageCallback( ImGui::MarkdownLinkCallbackData data )
    const std::optional< float > width =
       parseImageWidthPixFromMarkdown( std::string( data.text, static_cast< size_t >( std::max( data.textLength, 0 ) ) ) );
 
-   std::error_code ec;
-   if( !std::filesystem::exists( path, ec ) )
-   {
-      // The roots end in a slash: joined as text.
-      for( const std::string* root : { &ManagerEnvironmentConfiguration::getLMM(),
-                                       &ManagerEnvironmentConfiguration::getSMM() } )
-         if( std::filesystem::exists( *root + path, ec ) )
-         {
-            path = *root + path;
-            break;
-         }
-   }
-
+   path = searchImagePath( path );
    const std::optional< Tex > tex = ManagerTex::loadTexAsync( path, 0, 0, false, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE );
    if( !tex )
       return img;
