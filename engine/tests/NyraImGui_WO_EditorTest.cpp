@@ -301,7 +301,7 @@ TEST_F( EditorTest, AsQuatSetsTheNormalisedOrientationAndRefusesBadInput )
    } cases[] = {
       { "1 2 3", "Could not find 4 floating point values in the input.\n", false },
       { "0 0 0 0", "The quaternion has no length", false },
-      { "q = (1, 2, 3, 4)", "The parsed input created this quaternion:\n", true },
+      { "1 2 3 4", "The parsed input created this quaternion:\n", true },
    };
    for( const auto& c : cases )
    {
@@ -323,7 +323,7 @@ TEST_F( EditorTest, AsQuatSetsTheNormalisedOrientationAndRefusesBadInput )
               std::string::npos );
    testing::internal::CaptureStdout();
    click( frame().where( "asRodrigues" ) );
-   EXPECT_EQ( testing::internal::GetCapturedStdout(), "Converting q = (1, 2, 3, 4) to an Rodrigues" );
+   EXPECT_EQ( testing::internal::GetCapturedStdout(), "Converting 1 2 3 4 to an Rodrigues" );
    EXPECT_TRUE( poseIs( alpha, expected ) );
 }
 
