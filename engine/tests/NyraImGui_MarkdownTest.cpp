@@ -4,6 +4,7 @@
 #include "NyraImGui_Markdown.h"
 #include "NyraGLTestUtil.h"
 #include "NyraImGuiTestUtil.h"
+#include "NyraShaderTestUtil.h"
 #include "NyraTestUtil.h"
 #include "SceneTestUtil.h"
 
@@ -450,6 +451,7 @@ TEST( NyraImGui_MarkdownGL, AHostMadeAgainHasTheHeadingFontsInItsOwnAtlas )
    NyraTest::ScopedTempDir dir;
    NYRA_REQUIRE_GL_WINDOW( NyraTest::GLContextKind::Core33, false,
                            { "{sharedmultimediapath=" + NyraTest::sharedMediaDir() + "}" } );
+   NyraTest::ShaderCacheScope shaders; // the host's widget model makes a shader
    NyraTest::testGLView(); // the application object the host subscribes to
    NyraTest::FixedCamera cam;
    for( int round = 0; round < 2; ++round ) // the second round is a module reset

@@ -184,6 +184,11 @@ TEST_F( EditorTest, FreshEditorShowsNoObjectWithEverySectionOpen )
    EXPECT_TRUE( t.has( "Inspect WO" ) );
    EXPECT_EQ( idText( nullptr ), "nullptr" );
    EXPECT_EQ( idText( alpha ), "woID " + std::to_string( alpha->getID() ) + " 'alpha'" );
+   const Mat4 pose = turned( Vector( 0, 1, 0 ), 10, Vector( 1, 2, 3 ) );
+   const std::string f = NyraImGui_WO_Editor::to_string_xyz_ypr_deg( pose, 2 );
+   EXPECT_EQ( f, NyraImGui_WO_Editor::to_string_xyz_ypr_deg( pose.toMatD(), 2 ) );
+   EXPECT_EQ( f.rfind( "XYZ: (1.00, 2.00, 3.00), YPR(deg): (", 0 ), 0u ) << f;
+   EXPECT_NE( f.find( "10.00, 0.00)" ), std::string::npos ) << f; // yaw, pitch, roll
 }
 
 TEST_F( EditorTest, ListChoiceAndPicksByTime )
