@@ -27,6 +27,7 @@
 #include "ManagerOpenGLState.h"
 #include "ManagerWindowing.h"
 #include "NyraGLTypes.h"
+#include "NyraImGui_Markdown.h"
 #include "NyraUtil_string.h"
 #include "imfilebrowser.h"
 #include "implot.h"
@@ -62,12 +63,6 @@ bool isReadableFile( const std::string& path )
       return false;
    std::ifstream f( path, std::ios::binary );
    return f.good();
-}
-
-// Stand-in until the markdown layer arrives: make_default_MardownConfig( 16 ) adds
-// the markdown heading fonts to the atlas here, before the first frame builds it.
-void addMarkdownHeadingFonts_standIn()
-{
 }
 
 // The icon font's glyph range: the private-use code points of the solid icons.
@@ -196,7 +191,8 @@ void WOImGuiAbstract::onCreate( float width, float height )
       fmt::print( "WARNING: {:s}: Icon font {:s} is missing, panels print no icons...\n", NYRA_FILE_LINE_STR,
                   iconFontPath );
 
-   addMarkdownHeadingFonts_standIn();
+   // The markdown heading fonts go into this context's atlas before the first frame builds it.
+   make_default_MardownConfig( 16 );
 
    fileDialog = std::make_unique< ImGui::FileBrowser >( 0 );
 
