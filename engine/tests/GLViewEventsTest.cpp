@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "Camera.h"
@@ -306,6 +307,22 @@ TEST_F( GLViewEvents, TrackNextActorCyclesAndRebuildsTheCamera )
    EXPECT_EQ( m->getActor(), actors[2] );
 }
 
+// The view forgets an actor that is destroyed: no event reaches freed memory.
+TEST_F( GLViewEvents, DestroyedActorIsForgotten )
+{
+   WO* actor = WO::New();
+   m->setActor( actor );
+   ASSERT_EQ( m->getActor(), actor );
+   delete actor;
+   EXPECT_EQ( m->getActor(), nullptr );
+   SDL_Event e{};
+   e.type = SDL_KEYDOWN;
+   e.key.keysym.sym = SDLK_a;
+   testing::internal::CaptureStdout();
+   m->onKeyDown( e.key );
+   testing::internal::GetCapturedStdout();
+}
+
 // Every kind builds a camera with the view's mouse handler and keeps the pose;
 // the standard look and any kind outside the table print their line.
 TEST_F( GLViewEvents, EveryChaseTypeBuildsACameraAtTheOldPose )
@@ -327,8 +344,9 @@ TEST_F( GLViewEvents, EveryChaseTypeBuildsACameraAtTheOldPose )
       EXPECT_TRUE( ( cam->getLookDirection() - look ).length() < 1e-5f ) << kind;
       const bool standardLook = kind == STANDARDLOOK || kind >= cctNUM_CAM_CHASE_TYPE;
       EXPECT_EQ( out.find( "Camera Is In Standard Look.\n" ) != std::string::npos, standardLook ) << kind;
-      // Until the chase and locked cameras exist, every kind builds the standard camera.
-      EXPECT_NE( dynamic_cast< CameraStandardEZNav* >( cam ), nullptr ) << kind;
+      // The standard kinds build exactly the standard camera, the chase and locked kinds their own.
+      const bool standardCamera = standardLook || kind == STANDARDEZNAV;
+      EXPECT_EQ( typeid( *cam ) == typeid( CameraStandardEZNav ), standardCamera ) << kind;
    }
 }
 

@@ -240,7 +240,9 @@ TEST( RenderTextureToTextureShader, WithoutTheGreyShaderTheQuadKeepsItsOwn )
    const GLSLShader* own = plain->getModel()->getSkins( 0 ).at( 0 ).getShader();
    ASSERT_EQ( kept == nullptr, own == nullptr );
    if( kept )
+   {
       EXPECT_EQ( kept->getHandle(), own->getHandle() );
+   }
 }
 
 // ---- Billboard of a camera and an extent ----------------------------------------------------

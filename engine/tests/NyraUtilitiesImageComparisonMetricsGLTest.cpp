@@ -143,7 +143,9 @@ TEST( ImageComparisonMetricsGL, RenderedCubeMatchesTheGoldenImage )
    if( std::getenv( "NYRA_WRITE_GOLDEN" ) )
       frame->toFile( "cube_golden.png", true );
 
-   auto golden = load_image_from_file( NyraTest::dataDir() + "cube_golden.png", false, 3 );
+   std::string goldenPath = NyraTest::dataDir();
+   goldenPath += "cube_golden.png"; // operator+ on the temporary draws a false -Warray-bounds from g++ 12
+   auto golden = load_image_from_file( goldenPath, false, 3 );
    ASSERT_NE( golden->data, nullptr );
    ASSERT_EQ( golden->w, W );
    ASSERT_EQ( golden->h, H );

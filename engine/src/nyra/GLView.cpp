@@ -658,6 +658,9 @@ void GLView::setActorChaseType( CAM_CHASE_TYPE chaseType )
 void GLView::setActor( WO* newActor )
 {
    actor = newActor;
+   if( !actorWatch )
+      actorWatch = std::make_unique< WOWatch >();
+   actorWatch->reset( newActor, [this]( WO* ) { actor = nullptr; } );
    setActorChaseType( getActorChaseType() );
 }
 

@@ -46,6 +46,7 @@ class NetMessengerServer;
 class NyraGLRendererBase;
 class UI;
 class WO;
+class WOWatch;
 class WorldContainer;
 class ModelMesh;
 class PhysicsEngine;
@@ -216,6 +217,7 @@ protected:
    CAM_CHASE_TYPE ActorChaseType = STANDARDEZNAV;
    SelectionQueryResult selectionQuery; ///< result of the last mouse pick
    WO* actor = nullptr;                 ///< not owned
+   std::unique_ptr< WOWatch > actorWatch; ///< empties `actor` when the actor is destroyed
    UI* ui = nullptr;                    ///< widget event router; owned
    /// Set in init, emptied in the destructor, both under netMessengerServerMutex
    /// (the transport reads it from its own thread).

@@ -6,20 +6,10 @@
 
 #include "IconsFontAwesome6.h"
 #include "NyraIconTable.h"
+#include "NyraImGui_Markdown.h"
 
 namespace Nyra
 {
-
-namespace
-{
-
-// Stand-in until the markdown layer arrives: the markdown demo document.
-void drawMarkdownDemo_standIn()
-{
-   ImGui::TextUnformatted( "Markdown documents are not available in this build." );
-}
-
-} // namespace
 
 WOImGui* WOImGui::New( WOGUI* parentWOGUI, float width, float height )
 {
@@ -119,7 +109,8 @@ void WOImGui::draw_NyraImGui_Demo( WOImGui* gui )
    ImGui::End();
 
    ImGui::Begin( "Markdown Example" );
-   drawMarkdownDemo_standIn();
+   // Made per frame: the configuration's heading fonts belong to the current context.
+   make_default_MarkdownRenderer( 16 ).draw_markdown_demo();
    ImGui::End();
 }
 
