@@ -323,8 +323,8 @@ TEST_F( GLViewEvents, DestroyedActorIsForgotten )
    testing::internal::GetCapturedStdout();
 }
 
-// Every kind builds a camera with the view's mouse handler and keeps the pose;
-// the standard look and any kind outside the table print their line.
+// Every kind builds a camera with the view's mouse handler; the standard look and
+// any kind outside the table print their line.
 TEST_F( GLViewEvents, EveryChaseTypeBuildsACameraAtTheOldPose )
 {
    m->getCamera()->setPosition( Vector( 5, 6, 7 ) );
@@ -340,13 +340,17 @@ TEST_F( GLViewEvents, EveryChaseTypeBuildsACameraAtTheOldPose )
       EXPECT_EQ( m->getActorChaseType(), kind );
       EXPECT_EQ( cam->getMouseHandler(), m->getHandlerMouseState() ) << kind;
       EXPECT_EQ( cam->getLabel(), "Camera" );
-      EXPECT_TRUE( cam->getPosition() == position ) << kind;
-      EXPECT_TRUE( ( cam->getLookDirection() - look ).length() < 1e-5f ) << kind;
       const bool standardLook = kind == STANDARDLOOK || kind >= cctNUM_CAM_CHASE_TYPE;
       EXPECT_EQ( out.find( "Camera Is In Standard Look.\n" ) != std::string::npos, standardLook ) << kind;
-      // The standard kinds build exactly the standard camera, the chase and locked kinds their own.
+      // The standard kinds build exactly the standard camera at the old pose; the chase and
+      // locked kinds build their own, which take their start pose from the actor.
       const bool standardCamera = standardLook || kind == STANDARDEZNAV;
       EXPECT_EQ( typeid( *cam ) == typeid( CameraStandardEZNav ), standardCamera ) << kind;
+      if( standardCamera )
+      {
+         EXPECT_TRUE( cam->getPosition() == position ) << kind;
+         EXPECT_TRUE( ( cam->getLookDirection() - look ).length() < 1e-5f ) << kind;
+      }
    }
 }
 

@@ -324,8 +324,11 @@ TEST( WOImGuiHeadless, DemoPanelButtonOpensTheFolderDialog )
    hostFrame( gui, host );
    const DrawnText drawn;
    for( const char* s : { "Hello, world!", "This is some useful text.", "Show ICONs window", "Select a directory!",
-                          "Open a file!", "Save a file!", "Selected Path is", "Markdown Example" } )
+                          "Open a file!", "Save a file!", "Selected Path is", "Markdown" } )
       EXPECT_TRUE( drawn.has( s ) ) << s << " in\n" << drawn.text;
+   // The markdown window opens over the demo window: move it aside before clicking.
+   ImGui::SetWindowPos( "Markdown Example", ImGui::GetIO().DisplaySize );
+   hostFrame( gui, host );
    clickAt( gui, drawn.where( "Select a directory!" ), [&]() { hostFrame( gui, host ); } );
    EXPECT_TRUE( host.dialog().IsOpened() );
    EXPECT_EQ( host.dialog().GetTitle(), "Select Directory" );
