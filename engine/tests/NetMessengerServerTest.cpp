@@ -10,8 +10,11 @@
 
 #include <sys/resource.h>
 
+#include <boost/system/error_code.hpp>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -782,6 +785,16 @@ TEST( NetMessengerServer, AcceptErrorsRetryAfterAPause )
    uint16_t port = 0;
    auto server = startServer( port );
    ASSERT_TRUE( server );
+   // One round trip first: the network thread, accept and read paths and the
+   // error text have all run once before descriptors run out (the undefined-
+   // behaviour checker needs a descriptor the first time it checks a type).
+   {
+      RawPeer warm( port );
+      ASSERT_TRUE( warm.connected );
+      warm.send( echoFrame( 11 ) );
+      ASSERT_TRUE( pollUntil( *server, [] { return arrived( 11 ); } ) );
+      (void)boost::system::error_code( EMFILE, boost::system::system_category() ).message();
+   }
    StdoutTap tap;
    rlimit saved{};
    ::getrlimit( RLIMIT_NOFILE, &saved );

@@ -295,8 +295,6 @@ void ManagerFrameCapture::init()
 void ManagerFrameCapture::shutdown()
 {
    buffer.clear();
-   for( auto& [block, size] : spareBlocks )
-      delete[] block;
    spareBlocks.clear();
 }
 
@@ -306,7 +304,7 @@ char* ManagerFrameCapture::takeBlock( size_t n )
    {
       if( spareBlocks[i].second != n )
          continue;
-      char* block = spareBlocks[i].first;
+      char* block = spareBlocks[i].first.release();
       spareBlocks.erase( spareBlocks.begin() + static_cast< std::ptrdiff_t >( i ) );
       return block;
    }
@@ -321,11 +319,8 @@ void ManagerFrameCapture::eraseEntry( size_t i )
    if( c.getPixelData() != nullptr && c.getSizeInBytes() > 0 && c.getOwnsPixelData() )
    {
       if( spareBlocks.size() == keptBlocks )
-      {
-         delete[] spareBlocks.front().first;
          spareBlocks.erase( spareBlocks.begin() );
-      }
-      spareBlocks.emplace_back( c.getPixelData(), c.getSizeInBytes() );
+      spareBlocks.emplace_back( std::unique_ptr< char[] >( c.getPixelData() ), c.getSizeInBytes() );
       c.setOwnsPixelData( false );
    }
    buffer.erase( buffer.begin() + static_cast< std::ptrdiff_t >( i ) );

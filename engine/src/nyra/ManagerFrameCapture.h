@@ -161,8 +161,8 @@ private:
    static char* takeBlock( size_t n );
 
    inline static std::vector< std::unique_ptr< NyraFrameCapture > > buffer;
-   /// Pixel blocks of erased captures (new char[]), with their sizes.
-   inline static std::vector< std::pair< char*, size_t > > spareBlocks;
+   /// Pixel blocks of erased captures, with their sizes.
+   inline static std::vector< std::pair< std::unique_ptr< char[] >, size_t > > spareBlocks;
 };
 
 } // namespace Nyra

@@ -13,6 +13,7 @@
 
 #include <SDL2/SDL.h>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 
@@ -351,7 +352,10 @@ void MGLSkyBox::renderCompatibility()
    glDisable( GL_LIGHTING );
 
    const bool vbo = VBOVertexListInterleavedData != 0;
-   const char* base = vbo ? nullptr : reinterpret_cast< const char* >( vertexList.data() );
+   // Attribute pointers: offsets into the bound buffer, or into the client array.
+   // Integer sums: an offset added to a null pointer is undefined.
+   const uintptr_t base = vbo ? 0 : reinterpret_cast< uintptr_t >( vertexList.data() );
+   const auto at = [base]( size_t offset ) { return reinterpret_cast< const GLvoid* >( base + offset ); };
    const GLvoid* indices = vbo ? bufferOffset( 0 ) : static_cast< const GLvoid* >( indexList.data() );
    if( vbo )
    {
@@ -364,10 +368,10 @@ void MGLSkyBox::renderCompatibility()
    glEnableClientState( GL_NORMAL_ARRAY );
    glEnableClientState( GL_TEXTURE_COORD_ARRAY );
    const GLsizei stride = sizeof( VertexListEntry );
-   glTexCoordPointer( 2, GL_FLOAT, stride, base + offsetof( VertexListEntry, u ) );
-   glColorPointer( 4, GL_UNSIGNED_BYTE, stride, base + offsetof( VertexListEntry, r ) );
-   glNormalPointer( GL_FLOAT, stride, base + offsetof( VertexListEntry, nx ) );
-   glVertexPointer( 3, GL_FLOAT, stride, base + offsetof( VertexListEntry, x ) );
+   glTexCoordPointer( 2, GL_FLOAT, stride, at( offsetof( VertexListEntry, u ) ) );
+   glColorPointer( 4, GL_UNSIGNED_BYTE, stride, at( offsetof( VertexListEntry, r ) ) );
+   glNormalPointer( GL_FLOAT, stride, at( offsetof( VertexListEntry, nx ) ) );
+   glVertexPointer( 3, GL_FLOAT, stride, at( offsetof( VertexListEntry, x ) ) );
    glDrawRangeElements( GL_TRIANGLES, 0, 23, 36, GL_UNSIGNED_SHORT, indices );
    glDisableClientState( GL_VERTEX_ARRAY );
    glDisableClientState( GL_COLOR_ARRAY );
