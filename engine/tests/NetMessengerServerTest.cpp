@@ -780,8 +780,15 @@ TEST( NetMessengerServer, ReconnectOfAStartedSessionClosesTheOldConnection )
 
 // Accept errors (here: no descriptor left) retry after a pause, not in a
 // tight loop, and accepting resumes once descriptors are free again.
+// Defined when the undefined-behaviour checker's runtime is linked.
+extern "C" void __ubsan_handle_dynamic_type_cache_miss() __attribute__( ( weak ) );
+
 TEST( NetMessengerServer, AcceptErrorsRetryAfterAPause )
 {
+   // That checker needs a free descriptor to check a polymorphic type the first
+   // time it meets it, and this test uses every descriptor up.
+   if( &__ubsan_handle_dynamic_type_cache_miss != nullptr )
+      GTEST_SKIP() << "descriptor exhaustion under the undefined-behaviour checker";
    uint16_t port = 0;
    auto server = startServer( port );
    ASSERT_TRUE( server );
