@@ -8,8 +8,8 @@ drawn 325 pixels high. An RGBA PNG made with the standard library only; run
 from anywhere."""
 import math
 import os
-import struct
-import zlib
+
+from nyra_png import png
 
 WIDTH, HEIGHT = 640, 320
 FRAME = 4
@@ -17,22 +17,6 @@ FRAME_COLOR = (74, 195, 255, 255)
 GROUND = (20, 28, 46, 255)
 DISC = (255, 236, 190, 255)
 
-
-def png(width, height, pixel):
-    """PNG bytes of an RGBA image; pixel(x, y) gives (r, g, b, a), row 0 at the top."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)  # filter type None
-        for x in range(width):
-            raw += bytes(pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-            + chunk(b"IEND", b""))
 
 
 def mix(a, b, t):
