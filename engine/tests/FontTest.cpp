@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -128,10 +129,14 @@ TEST_F( Fonts, CacheSharesOneRecordPerPathAndSizeAndOrdersBySize )
    std::vector< std::pair< size_t, std::string > > order;
    for( const FontDataShared* r : ManagerFont::getFonts() )
       order.emplace_back( r->getFontSize(), r->getFontPath() );
-   EXPECT_THAT( order, ElementsAre( std::pair< size_t, std::string >( 12, "/nonexistent//other.ttf" ),
-                                    std::pair< size_t, std::string >( 12, "/nonexistent/other.ttf" ),
-                                    std::pair< size_t, std::string >( 12, defaultFontPath() ),
-                                    std::pair< size_t, std::string >( 18, defaultFontPath() ) ) );
+   // Equal sizes order by path bytes; where the media root falls among the
+   // other two depends on the checkout's location.
+   std::vector< std::pair< size_t, std::string > > expected = { { 12, "/nonexistent//other.ttf" },
+                                                                { 12, "/nonexistent/other.ttf" },
+                                                                { 12, defaultFontPath() } };
+   std::sort( expected.begin(), expected.end() );
+   expected.emplace_back( 18, defaultFontPath() );
+   EXPECT_EQ( order, expected );
 
    ManagerFont::shutdown();
    EXPECT_TRUE( ManagerFont::getFonts().empty() );
