@@ -517,7 +517,9 @@ TEST_P( FamilyContexts, EveryClassRegistersItsListsOnOneCachedProgram )
       EXPECT_EQ( second->getHandle(), s->getHandle() ) << "a second New builds no new program";
 
       std::unique_ptr< GLSLShader > copy( s->getCopyOfThisInstance() );
-      EXPECT_EQ( typeid( *copy ), typeid( *s ) );
+      const GLSLShader& copied = *copy;
+      const GLSLShader& original = *s;
+      EXPECT_EQ( typeid( copied ), typeid( original ) );
       EXPECT_EQ( copy->getHandle(), s->getHandle() );
       s.reset();
       expectRegistration( c, *copy );
@@ -1177,9 +1179,11 @@ TEST_P( FamilyContexts, LitShadersDrawWhereTheCameraSees )
       triangle.draw( GL_TRIANGLES );
       s->unbind();
       const Pixel seen = pixelAt( pxX( 0.5f ), pxY( -0.05f ) );
-      EXPECT_GT( seen[1], 240 ) << typeid( *s ).name() << " " << toText( seen );
-      EXPECT_LT( seen[0], 15 ) << typeid( *s ).name() << " " << toText( seen );
-      EXPECT_TRUE( isBackground( pixelAt( pxX( 0 ), pxY( -0.05f ) ) ) ) << typeid( *s ).name();
+      const GLSLShader& shader = *s;
+      const char* kind = typeid( shader ).name();
+      EXPECT_GT( seen[1], 240 ) << kind << " " << toText( seen );
+      EXPECT_LT( seen[0], 15 ) << kind << " " << toText( seen );
+      EXPECT_TRUE( isBackground( pixelAt( pxX( 0 ), pxY( -0.05f ) ) ) ) << kind;
       expectNoGLError();
    }
 }

@@ -54,7 +54,10 @@ Signal randomSignal( size_t n, unsigned seed )
    std::uniform_real_distribution< double > u( -1, 1 );
    Signal s( n );
    for( Complex& c : s )
-      c = Complex( u( rng ), u( rng ) );
+   {
+      const double re = u( rng ); // drawn in a fixed order, whatever the compiler
+      c = Complex( re, u( rng ) );
+   }
    return s;
 }
 

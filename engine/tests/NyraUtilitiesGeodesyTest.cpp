@@ -90,7 +90,9 @@ TEST( NyraUtilitiesGeodesy, AgreesWithGeographicLib )
    int compared = 0;
    for( int i = 0; i < 5000; ++i )
    {
-      const VectorD p( lat( rng ), lon( rng ), 0 ), q( lat( rng ), lon( rng ), 0 );
+      // Drawn one by one: the order of arguments' evaluation is the compiler's.
+      const double pLat = lat( rng ), pLon = lon( rng ), qLat = lat( rng ), qLon = lon( rng );
+      const VectorD p( pLat, pLon, 0 ), q( qLat, qLon, 0 );
       // Nearly antipodal: within 10 degrees of the antipode of p on the sphere.
       const double cosAngle = std::sin( p.x * DEGtoRADd ) * std::sin( q.x * DEGtoRADd ) +
                               std::cos( p.x * DEGtoRADd ) * std::cos( q.x * DEGtoRADd ) *

@@ -44,7 +44,11 @@ std::vector< QuatD > randomUnitQuats( int n )
    std::normal_distribution< double > nd;
    std::vector< QuatD > out;
    for( int i = 0; i < n; ++i )
-      out.push_back( QuatD( nd( gen ), nd( gen ), nd( gen ), nd( gen ) ).normalize() );
+   {
+      // Drawn one by one: the order of arguments' evaluation is the compiler's.
+      const double w = nd( gen ), x = nd( gen ), y = nd( gen ), z = nd( gen );
+      out.push_back( QuatD( w, x, y, z ).normalize() );
+   }
    return out;
 }
 

@@ -52,7 +52,8 @@ TEST( Tex, CopiesShareTheRecordButNotTheirTransformOrSampling )
    EXPECT_EQ( a.getWrapS(), GL_REPEAT );
    expectVec( b.getTexScaleFactor(), Vector( 4, 4, 4 ), "the copy" );
 
-   b = b; // self-assignment changes nothing
+   const Tex& same = b;
+   b = same; // self-assignment changes nothing
    expectVec( b.getTexScaleFactor(), Vector( 4, 4, 4 ), "after self-assignment" );
    EXPECT_EQ( a.getTexDataShared().use_count(), 3 ); // a, b and this temporary
 

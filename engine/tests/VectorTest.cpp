@@ -67,7 +67,8 @@ TEST( Vector, AssignmentFromPointer )
    EXPECT_EQ( "Assigning a vector to a nullptr vector is bad.\n", testing::internal::GetCapturedStdout() );
    expectExact( other, v );
 
-   v = v; // self-assignment keeps the value
+   const auto& same = v;
+   v = same; // self-assignment keeps the value
    expectExact( other, v );
 }
 

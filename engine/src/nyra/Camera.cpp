@@ -19,17 +19,8 @@ namespace Nyra
 
 namespace
 {
-
-constexpr int kScancodeLeftCtrl = 224;
-
 /// Directions shorter than this (or NaN) give no orientation.
 constexpr float kMinDirectionLength = 1e-5f;
-
-bool isDegenerate( const Vector& v )
-{
-   const float len = v.magnitude();
-   return !( len >= kMinDirectionLength ) || !std::isfinite( len );
-}
 
 /// The display matrix with columns x, y, z and no translation.
 Mat4 frameFromColumns( const Vector& x, const Vector& y, const Vector& z )
@@ -54,6 +45,12 @@ void printNullMouseHandler( const char* operation )
 }
 
 } // namespace
+
+bool Camera::isDegenerateDirection( const Vector& v )
+{
+   const float len = v.magnitude();
+   return !( len >= kMinDirectionLength ) || !std::isfinite( len );
+}
 
 // ---- CameraViewport ----------------------------------------------------------------------
 
@@ -383,11 +380,11 @@ void Camera::setCameraLookAtPoint( const Vector& lookAtPoint )
    }
    const Vector x = lookAtPoint - getPosition();
    const Vector zHint = getNormalDirection();
-   if( isDegenerate( x ) || isDegenerate( zHint ) )
+   if( isDegenerateDirection( x ) || isDegenerateDirection( zHint ) )
       return;
    const Vector xu = x.normalizeMe();
    const Vector yRaw = zHint.normalizeMe().crossProduct( xu );
-   if( isDegenerate( yRaw ) )
+   if( isDegenerateDirection( yRaw ) )
       return; // look parallel to the up hint: no frame
    const Vector y = yRaw.normalizeMe();
    const Vector z = xu.crossProduct( y ).normalizeMe();
@@ -402,7 +399,7 @@ void Camera::setCameraLookDirection( const Vector& lookDirection )
       printLockedRefusal( "setCameraLookDirection" );
       return;
    }
-   if( isDegenerate( lookDirection ) )
+   if( isDegenerateDirection( lookDirection ) )
       return;
    setCameraLookAtPoint( getPosition() + lookDirection.normalizeMe() );
 }
@@ -416,11 +413,11 @@ void Camera::setCameraNormalPoint( const Vector& normalPoint )
    }
    const Vector nRaw = normalPoint - getPosition();
    const Vector lHint = getLookDirection();
-   if( isDegenerate( nRaw ) || isDegenerate( lHint ) )
+   if( isDegenerateDirection( nRaw ) || isDegenerateDirection( lHint ) )
       return;
    const Vector n = nRaw.normalizeMe();
    const Vector yRaw = n.crossProduct( lHint.normalizeMe() );
-   if( isDegenerate( yRaw ) )
+   if( isDegenerateDirection( yRaw ) )
       return; // normal parallel to the look hint
    const Vector y = yRaw.normalizeMe();
    const Vector l = y.crossProduct( n );
@@ -434,22 +431,22 @@ void Camera::setCameraNormalDirection( const Vector& normalDirection )
       printLockedRefusal( "setCameraNormalDirection" );
       return;
    }
-   if( isDegenerate( normalDirection ) )
+   if( isDegenerateDirection( normalDirection ) )
       return;
    setCameraNormalPoint( getPosition() + normalDirection.normalizeMe() );
 }
 
 void Camera::setCameraAxisOfHorizontalRotationViaMouseMotion( const Vector& currentSceneUpVector )
 {
-   if( isDegenerate( currentSceneUpVector ) )
+   if( isDegenerateDirection( currentSceneUpVector ) )
       return; // a zero axis turns nothing; keep the one there is
    const Vector axis = currentSceneUpVector.normalizeMe();
    axisOfHorizontalRotationViaMouseMotion = axis;
    const Vector lHint = getLookDirection();
-   if( isDegenerate( lHint ) )
+   if( isDegenerateDirection( lHint ) )
       return;
    const Vector yRaw = axis.crossProduct( lHint.normalizeMe() );
-   if( isDegenerate( yRaw ) )
+   if( isDegenerateDirection( yRaw ) )
       return; // looking along the axis: no heading to keep
    const Vector y = yRaw.normalizeMe();
    const Vector l = y.crossProduct( axis ).normalizeMe();
@@ -509,7 +506,7 @@ void Camera::attachCameraToWO( WO* WOtoWatch, const Vector& globCoordOfIntersect
       WOtoWatch->getModel()->transformVecThroughInverseOfCurrentDisplayMatrixAfterSubtractingCurrentPosition( g );
 
    Vector up = getCameraAxisOfHorizontalRotationViaMouseMotion();
-   if( isDegenerate( up ) )
+   if( isDegenerateDirection( up ) )
       up = Vector( 0, 0, 1 );
    up = up.normalizeMe();
    // The joint looks from the camera to the point, flattened into the plane
@@ -521,7 +518,7 @@ void Camera::attachCameraToWO( WO* WOtoWatch, const Vector& globCoordOfIntersect
                                     Vector( 0, 1, 0 ) } )
    {
       y = up.crossProduct( candidate );
-      if( !isDegenerate( y ) )
+      if( !isDegenerateDirection( y ) )
          break;
    }
    y = y.normalizeMe();
@@ -638,7 +635,7 @@ void Camera::onMouseDown( const SDL_MouseButtonEvent& e )
       std::cout << "WARNING: Camera has nullptr glView. Ignoring Nyra::Camera::onMouseDown()...\n";
       return;
    }
-   if( !glView->getOpenGLSelectionEnabled() && !isScancodeHeld( kScancodeLeftCtrl ) )
+   if( !glView->getOpenGLSelectionEnabled() && !isScancodeHeld( SDL_SCANCODE_LCTRL ) )
       return;
    pickAtMouseDownPosition();
    if( WO* picked = glView->getLastSelectedWO() )

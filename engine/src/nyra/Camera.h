@@ -273,6 +273,9 @@ public:
    /// Multi-line dump of the settings, pose, viewport, matrices and frustum.
    std::string toString() const;
 
+   /// True for a direction too short (below 1e-5) or not finite to give an orientation.
+   static bool isDegenerateDirection( const Vector& v );
+
 protected:
    /// Picks at the mouse-down position with this camera: the view runs the pick
    /// pass and stores the selection. False without a view or mouse handler.

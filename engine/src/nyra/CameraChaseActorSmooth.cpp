@@ -14,7 +14,7 @@ namespace Nyra
 
 namespace
 {
-constexpr float kDefaultRatio = 0.03f;
+constexpr float kSmoothDefaultRatio = 0.03f;
 }
 
 CameraChaseActorSmooth::CameraChaseActorSmooth( GLView* glView, HandlerMouseState* mouseHandler )
@@ -80,7 +80,7 @@ void CameraChaseActorSmooth::onMouseDown( const SDL_MouseButtonEvent& e )
 {
    Camera::onMouseDown( e );
    if( e.button == SDL_BUTTON_MIDDLE )
-      chaseModeVelocityRatio = kDefaultRatio;
+      chaseModeVelocityRatio = kSmoothDefaultRatio;
 }
 
 void CameraChaseActorSmooth::onMouseUp( const SDL_MouseButtonEvent& e )
@@ -91,15 +91,7 @@ void CameraChaseActorSmooth::onMouseUp( const SDL_MouseButtonEvent& e )
 void CameraChaseActorSmooth::onMouseWheelScroll( const SDL_MouseWheelEvent& e )
 {
    Camera::onMouseWheelScroll( e );
-   if( e.y > 0 )
-      chaseModeVelocityRatio += 0.05f;
-   else if( e.y < 0 )
-      chaseModeVelocityRatio -= 0.05f;
-   if( std::fabs( chaseModeVelocityRatio ) < 0.0001f )
-      chaseModeVelocityRatio = kDefaultRatio;
-   if( chaseModeVelocityRatio < 0 )
-      chaseModeVelocityRatio = 0;
-   std::cout << "Camera ratio is " << chaseModeVelocityRatio << "...\n";
+   CameraChase::stepVelocityRatio( chaseModeVelocityRatio, e.y, kSmoothDefaultRatio );
 }
 
 void CameraChaseActorSmooth::onMouseMove( const SDL_MouseMotionEvent& )

@@ -15,9 +15,7 @@ namespace Nyra
 
 namespace
 {
-constexpr int kScancodeLeftCtrl = 224;
-constexpr int kScancodeLeftAlt = 226;
-constexpr float kDefaultRatio = 0.06f;
+constexpr float kWGS84DefaultRatio = 0.06f;
 constexpr float kDefaultPivotRadius = 10.0f;
 constexpr float kOrbitRatio = 0.75f;
 } // namespace
@@ -53,7 +51,7 @@ void CameraChaseActorSmoothWGS84::update()
    const Vector pp = parent->getPosition();
    Vector target = pp + CameraChase::toActorFrame( *parent, offsetFromParent );
    float ratio = chaseModeVelocityRatio;
-   if( isScancodeHeld( kScancodeLeftCtrl ) || isScancodeHeld( kScancodeLeftAlt ) )
+   if( isScancodeHeld( SDL_SCANCODE_LCTRL ) || isScancodeHeld( SDL_SCANCODE_LALT ) )
    {
       Vector v = Vector( 1, 0, 0 ).rotate( Vector( 0, 1, 0 ), pivotPhiRad ).rotate( Vector( 0, 0, 1 ), pivotThetaRad );
       v = CameraChase::toActorFrame( *parent, v );
@@ -110,7 +108,7 @@ void CameraChaseActorSmoothWGS84::onMouseDown( const SDL_MouseButtonEvent& e )
    if( mouseHandler && mouseHandler->isMouseDownMiddleButton() )
    {
       std::cout << "Reset Cam velocity multiplier due to middle button click...\n";
-      chaseModeVelocityRatio = kDefaultRatio;
+      chaseModeVelocityRatio = kWGS84DefaultRatio;
       pivotThetaRad = 0;
       pivotPhiRad = 0;
       pivotRadius = kDefaultPivotRadius;
@@ -125,23 +123,15 @@ void CameraChaseActorSmoothWGS84::onMouseUp( const SDL_MouseButtonEvent& e )
 void CameraChaseActorSmoothWGS84::onMouseWheelScroll( const SDL_MouseWheelEvent& e )
 {
    Camera::onMouseWheelScroll( e );
-   if( e.y > 0 )
-      chaseModeVelocityRatio += 0.05f;
-   else if( e.y < 0 )
-      chaseModeVelocityRatio -= 0.05f;
-   if( std::fabs( chaseModeVelocityRatio ) < 0.0001f )
-      chaseModeVelocityRatio = kDefaultRatio;
-   if( chaseModeVelocityRatio < 0 )
-      chaseModeVelocityRatio = 0;
-   std::cout << "Camera ratio is " << chaseModeVelocityRatio << "...\n";
+   CameraChase::stepVelocityRatio( chaseModeVelocityRatio, e.y, kWGS84DefaultRatio );
 }
 
 void CameraChaseActorSmoothWGS84::onMouseMove( const SDL_MouseMotionEvent& )
 {
    if( !parentWorldObject || !mouseHandler )
       return;
-   const bool alt = isScancodeHeld( kScancodeLeftAlt );
-   if( !alt && !isScancodeHeld( kScancodeLeftCtrl ) )
+   const bool alt = isScancodeHeld( SDL_SCANCODE_LALT );
+   if( !alt && !isScancodeHeld( SDL_SCANCODE_LCTRL ) )
       return;
    const float dx = static_cast< float >( mouseHandler->getMouseMotionDeltaX() );
    const float dy = static_cast< float >( mouseHandler->getMouseMotionDeltaY() );

@@ -18,11 +18,11 @@ void CameraChaseActorSmoothWatchActorRelNormal::update()
       return;
    const Vector toActor = parentWorldObject->getPosition() - chaseModeCurCamPos;
    const Vector normal = parentWorldObject->getModel()->getNormalDirection();
-   if( CameraChase::isDegenerateDirection( toActor ) || CameraChase::isDegenerateDirection( normal ) )
+   if( isDegenerateDirection( toActor ) || isDegenerateDirection( normal ) )
       return;
    const Vector l = toActor.normalizeMe();
    const Vector y = normal.normalizeMe().crossProduct( l );
-   if( CameraChase::isDegenerateDirection( y ) )
+   if( isDegenerateDirection( y ) )
       return; // looking along the actor's normal: no up to take
    const Vector z = l.crossProduct( y );
    Mat4 frame;

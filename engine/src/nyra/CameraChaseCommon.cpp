@@ -4,6 +4,7 @@
 #include <iostream>
 #include <numbers>
 
+#include "Camera.h"
 #include "MGL.h"
 #include "Model.h"
 #include "NyraUtil_matrix.h"
@@ -12,15 +13,17 @@
 namespace Nyra::CameraChase
 {
 
-namespace
+void stepVelocityRatio( float& ratio, int wheelY, float defaultRatio )
 {
-constexpr float kMinDirectionLength = 1e-5f;
-}
-
-bool isDegenerateDirection( const Vector& v )
-{
-   const float len = v.magnitude();
-   return !( len >= kMinDirectionLength ) || !std::isfinite( len );
+   if( wheelY > 0 )
+      ratio += 0.05f;
+   else if( wheelY < 0 )
+      ratio -= 0.05f;
+   if( std::fabs( ratio ) < 0.0001f )
+      ratio = defaultRatio;
+   if( ratio < 0 )
+      ratio = 0;
+   std::cout << "Camera ratio is " << ratio << "...\n";
 }
 
 void printNoActor( const char* classLine )
@@ -48,7 +51,7 @@ Vector toActorFrame( WO& actor, const Vector& v )
 
 bool uprightFrame( const Vector& look, Mat4& m )
 {
-   if( isDegenerateDirection( look ) )
+   if( Camera::isDegenerateDirection( look ) )
       return false;
    const Vector l = look.normalizeMe();
    const float theta = l.getTheta();
@@ -66,8 +69,8 @@ bool uprightFrame( const Vector& look, Mat4& m )
 
 bool lookGivenUpFrame( const Vector& look, const Vector& up, Mat4& m )
 {
-   if( isDegenerateDirection( look ) || isDegenerateDirection( up ) ||
-       isDegenerateDirection( up.normalizeMe().crossProduct( look.normalizeMe() ) ) )
+   if( Camera::isDegenerateDirection( look ) || Camera::isDegenerateDirection( up ) ||
+       Camera::isDegenerateDirection( up.normalizeMe().crossProduct( look.normalizeMe() ) ) )
       return false;
    Mat4 f;
    generateMatrixAbsoluteLookGivenUp( look, up, f.getPtr() );

@@ -14,8 +14,10 @@ class WO;
 namespace CameraChase
 {
 
-/// Directions shorter than this (or not finite) give no frame.
-bool isDegenerateDirection( const Vector& v );
+/// The smooth chase cameras' wheel rule: a step up adds 0.05 to the velocity
+/// ratio, a step down takes 0.05 off; a ratio that comes to about 0 becomes
+/// `defaultRatio`, a negative one 0. Prints the new ratio.
+void stepVelocityRatio( float& ratio, int wheelY, float defaultRatio );
 
 /// The five lines of a chase camera that found no actor; `classLine` is the
 /// class's own (fourth) line, with its line break.

@@ -13,19 +13,6 @@
 namespace Nyra
 {
 
-namespace
-{
-constexpr int kScancodeLeftCtrl = 224;
-constexpr int kScancodeLeftAlt = 226;
-constexpr float kMinDirectionLength = 1e-5f;
-
-bool isDegenerate( const Vector& v )
-{
-   const float len = v.magnitude();
-   return !( len >= kMinDirectionLength ) || !std::isfinite( len );
-}
-} // namespace
-
 CameraStandard::CameraStandard( GLView* glView, HandlerMouseState* mouseHandler ) : Camera( glView, mouseHandler )
 {
 }
@@ -36,7 +23,7 @@ void CameraStandard::onMouseDown( const SDL_MouseButtonEvent& e )
    if( !mouseHandler || !glView )
       return;
    if( !mouseHandler->isMouseDownLeftButtonMostRecent() || isLockedWRTparent() ||
-       !isScancodeHeld( kScancodeLeftAlt ) )
+       !isScancodeHeld( SDL_SCANCODE_LALT ) )
       return;
    pickAtMouseDownPosition();
    WO* picked = glView->getLastSelectedWO();
@@ -68,7 +55,7 @@ void CameraStandard::onMouseWheelScroll( const SDL_MouseWheelEvent& e )
 
 void CameraStandard::orbitByMouseMotion( int deltaX, int deltaY )
 {
-   if( isScancodeHeld( kScancodeLeftCtrl ) )
+   if( isScancodeHeld( SDL_SCANCODE_LCTRL ) )
       changeJointPhi( jointMouseMotionSensitivity * static_cast< float >( deltaY ) );
    else
    {
@@ -122,11 +109,11 @@ void CameraStandard::update()
 
    // Orbit frame: Z along the axis, X towards global +X flattened (+Y when the axis is X).
    Vector z = axisOfHorizontalRotationViaMouseMotion;
-   if( isDegenerate( z ) )
+   if( isDegenerateDirection( z ) )
       z = Vector( 0, 0, 1 );
    z = z.normalizeMe();
    Vector y = z.crossProduct( Vector( 1, 0, 0 ) );
-   if( isDegenerate( y ) )
+   if( isDegenerateDirection( y ) )
       y = z.crossProduct( Vector( 0, 1, 0 ) );
    y = y.normalizeMe();
    const Vector x = y.crossProduct( z ).normalizeMe();
@@ -146,7 +133,7 @@ void CameraStandard::update()
       l.x = -0.001f;
    l = l.normalizeMe();
    Vector side = z.crossProduct( l );
-   if( isDegenerate( side ) )
+   if( isDegenerateDirection( side ) )
       side = model->getRelYDir();
    side = side.normalizeMe();
    const Vector up = l.crossProduct( side ).normalizeMe();

@@ -16,9 +16,6 @@ namespace Nyra
 
 namespace
 {
-constexpr int kScancodeLeftCtrl = 224;
-constexpr int kScancodeLeftShift = 225;
-constexpr int kScancodeLeftAlt = 226;
 
 /// The float truncated toward zero and clamped to the int range.
 int32_t truncatedClamped( double v )
@@ -42,7 +39,7 @@ void CameraStandardEZNav::update()
    if( !mouseHandler || !mouseHandler->isMouseDownRightButton() )
       return;
    const float step = getCameraVelocity() * wheelButtonVelocityScalar;
-   if( isScancodeHeld( kScancodeLeftShift ) )
+   if( isScancodeHeld( SDL_SCANCODE_LSHIFT ) )
       Camera::moveOppositeLookDirection( step );
    else
       Camera::moveInLookDirection( step );
@@ -68,8 +65,8 @@ void CameraStandardEZNav::onMouseWheelScroll( const SDL_MouseWheelEvent& e )
 {
    CameraStandard::onMouseWheelScroll( e );
    int64_t step = 1;
-   if( isScancodeHeld( kScancodeLeftCtrl ) )
-      step = isScancodeHeld( kScancodeLeftAlt ) ? 100 : 10;
+   if( isScancodeHeld( SDL_SCANCODE_LCTRL ) )
+      step = isScancodeHeld( SDL_SCANCODE_LALT ) ? 100 : 10;
    int64_t counter = wheelScrollCounter;
    if( e.y > 0 )
       counter += step;

@@ -39,6 +39,12 @@ enum FONT_ORIENTATION : uint8_t
    foRIGHT_BOTTOM
 };
 
+/// The orientations that anchor a text at its left, right, top or bottom edge.
+constexpr bool anchorsAtLeft( FONT_ORIENTATION o ) { return o == foLEFT || o == foLEFT_TOP || o == foLEFT_BOTTOM; }
+constexpr bool anchorsAtRight( FONT_ORIENTATION o ) { return o == foRIGHT || o == foRIGHT_TOP || o == foRIGHT_BOTTOM; }
+constexpr bool anchorsAtTop( FONT_ORIENTATION o ) { return o == foTOP || o == foLEFT_TOP || o == foRIGHT_TOP; }
+constexpr bool anchorsAtBottom( FONT_ORIENTATION o ) { return o == foBOTTOM || o == foLEFT_BOTTOM || o == foRIGHT_BOTTOM; }
+
 /// Alignment of the lines of a text; handed to the glyph drawing.
 enum FONT_JUSTIFICATION : uint8_t
 {

@@ -16,26 +16,6 @@
 namespace Nyra
 {
 
-namespace
-{
-bool isLeft( FONT_ORIENTATION o )
-{
-   return o == foLEFT || o == foLEFT_TOP || o == foLEFT_BOTTOM;
-}
-bool isRight( FONT_ORIENTATION o )
-{
-   return o == foRIGHT || o == foRIGHT_TOP || o == foRIGHT_BOTTOM;
-}
-bool isTop( FONT_ORIENTATION o )
-{
-   return o == foTOP || o == foLEFT_TOP || o == foRIGHT_TOP;
-}
-bool isBottom( FONT_ORIENTATION o )
-{
-   return o == foBOTTOM || o == foLEFT_BOTTOM || o == foRIGHT_BOTTOM;
-}
-} // namespace
-
 Font21::Font21( FontDataShared* dataShared ) : Font( dataShared )
 {
    const std::string& smm = ManagerEnvironmentConfiguration::getSMM();
@@ -60,18 +40,18 @@ void Font21::setEmboldeningCoefficient( float c )
 void Font21::adjustForWidthOrientation( const std::string& label, FONT_ORIENTATION orientation, Mat4& )
 {
    const float w = getWidthOfString( label );
-   if( isLeft( orientation ) )
+   if( anchorsAtLeft( orientation ) )
       glTranslatef( w / 2.0f, 0, 0 );
-   else if( isRight( orientation ) )
+   else if( anchorsAtRight( orientation ) )
       glTranslatef( -w / 2.0f, 0, 0 );
 }
 
 void Font21::adjustForHeightOrientation( const std::string& label, FONT_ORIENTATION orientation, Mat4& )
 {
    const float h = getHeightOfString( label );
-   if( isTop( orientation ) )
+   if( anchorsAtTop( orientation ) )
       glTranslatef( 0, -h / 2.0f, 0 );
-   else if( isBottom( orientation ) )
+   else if( anchorsAtBottom( orientation ) )
       glTranslatef( 0, h / 2.0f, 0 );
 }
 

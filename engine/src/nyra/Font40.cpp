@@ -10,26 +10,6 @@
 namespace Nyra
 {
 
-namespace
-{
-bool isLeft( FONT_ORIENTATION o )
-{
-   return o == foLEFT || o == foLEFT_TOP || o == foLEFT_BOTTOM;
-}
-bool isRight( FONT_ORIENTATION o )
-{
-   return o == foRIGHT || o == foRIGHT_TOP || o == foRIGHT_BOTTOM;
-}
-bool isTop( FONT_ORIENTATION o )
-{
-   return o == foTOP || o == foLEFT_TOP || o == foRIGHT_TOP;
-}
-bool isBottom( FONT_ORIENTATION o )
-{
-   return o == foBOTTOM || o == foLEFT_BOTTOM || o == foRIGHT_BOTTOM;
-}
-} // namespace
-
 Font40::Font40( FontDataShared* dataShared ) : Font( dataShared )
 {
    myShader = GLSLShaderFont40::New();
@@ -84,18 +64,18 @@ void Font40::init()
 void Font40::adjustForWidthOrientation( const std::string& label, FONT_ORIENTATION orientation, Mat4& m )
 {
    const float w = getWidthOfString( label );
-   if( isLeft( orientation ) )
+   if( anchorsAtLeft( orientation ) )
       m = m.translate( Vector( w / 2.0f, 0, 0 ) );
-   else if( isRight( orientation ) )
+   else if( anchorsAtRight( orientation ) )
       m = m.translate( Vector( -w / 2.0f, 0, 0 ) );
 }
 
 void Font40::adjustForHeightOrientation( const std::string& label, FONT_ORIENTATION orientation, Mat4& m )
 {
    const float h = getHeightOfString( label );
-   if( isTop( orientation ) )
+   if( anchorsAtTop( orientation ) )
       m = m.translate( Vector( 0, -h / 2.0f, 0 ) );
-   else if( isBottom( orientation ) )
+   else if( anchorsAtBottom( orientation ) )
       m = m.translate( Vector( 0, h / 2.0f, 0 ) );
 }
 

@@ -12,21 +12,6 @@ namespace Nyra
 
 namespace
 {
-// Location value GL reports for an attribute the program lacks.
-constexpr GLuint NO_LOCATION = 0xFFFFFFFFu;
-
-GLvoid* offsetZero()
-{
-   return nullptr;
-}
-
-void fillArrayBuffer( GLuint& name, GLsizeiptr bytes, const void* data )
-{
-   glGenBuffers( 1, &name );
-   glBindBuffer( GL_ARRAY_BUFFER, name );
-   glBufferData( GL_ARRAY_BUFFER, bytes, data, GL_STATIC_DRAW );
-}
-
 [[noreturn]] void abortOnMissingCompositeList( const char* method )
 {
    std::cout << fmt::format( "ERROR: {:s}: {:s}(...) is being called on base IndexedGeometry class...\n"
@@ -38,14 +23,22 @@ void fillArrayBuffer( GLuint& name, GLsizeiptr bytes, const void* data )
              << std::flush;
    std::abort();
 }
+} // namespace
 
-void pointAttribute( GLuint location, GLuint buffer, GLint size, GLenum type, GLboolean normalized )
+void IndexedGeometryGL::fillArrayBuffer( GLuint& name, GLsizeiptr bytes, const void* data )
+{
+   glGenBuffers( 1, &name );
+   glBindBuffer( GL_ARRAY_BUFFER, name );
+   glBufferData( GL_ARRAY_BUFFER, bytes, data, GL_STATIC_DRAW );
+}
+
+void IndexedGeometryGL::pointAttribute( GLuint location, GLuint buffer, GLint size, GLenum type,
+                                        GLboolean normalized )
 {
    glEnableVertexAttribArray( location );
    glBindBuffer( GL_ARRAY_BUFFER, buffer );
-   glVertexAttribPointer( location, size, type, normalized, 0, offsetZero() );
+   glVertexAttribPointer( location, size, type, normalized, 0, nullptr );
 }
-} // namespace
 
 IndexedGeometry::IndexedGeometry( bool useTextureCoords, bool useNormals, bool useColors )
    : useTextureCoords( useTextureCoords ), useNormals( useNormals ), useColors( useColors )
@@ -120,30 +113,30 @@ void IndexedGeometry::createVAO()
    glGenVertexArrays( 1, &vao );
    glBindVertexArray( vao );
 
-   fillArrayBuffer( vertexBuffer, static_cast< GLsizeiptr >( vertexCount ) * 12, vertices );
+   IndexedGeometryGL::fillArrayBuffer( vertexBuffer, static_cast< GLsizeiptr >( vertexCount ) * 12, vertices );
    glGenBuffers( 1, &indexBuffer );
    glBindBuffer( GL_ELEMENT_ARRAY_BUFFER, indexBuffer );
    glBufferData( GL_ELEMENT_ARRAY_BUFFER, static_cast< GLsizeiptr >( indexCount ) * indexBytes(), indices,
                  GL_STATIC_DRAW );
    if( useColors )
-      fillArrayBuffer( colorBuffer, static_cast< GLsizeiptr >( vertexCount ) * 4, colors );
+      IndexedGeometryGL::fillArrayBuffer( colorBuffer, static_cast< GLsizeiptr >( vertexCount ) * 4, colors );
    if( useNormals )
-      fillArrayBuffer( normalBuffer, static_cast< GLsizeiptr >( vertexCount ) * 12, normals );
+      IndexedGeometryGL::fillArrayBuffer( normalBuffer, static_cast< GLsizeiptr >( vertexCount ) * 12, normals );
    if( useTextureCoords )
-      fillArrayBuffer( textureBuffer, static_cast< GLsizeiptr >( vertexCount ) * 8, textureCoords );
+      IndexedGeometryGL::fillArrayBuffer( textureBuffer, static_cast< GLsizeiptr >( vertexCount ) * 8, textureCoords );
 
    vertexLocation = ManagerShader::getDefaultAttributeLocationVertexPosition();
    normalLocation = ManagerShader::getDefaultAttributeLocationVertexNormal();
    texCoordLocation = ManagerShader::getDefaultAttributeLocationVertexTexCoord();
    colorLocation = ManagerShader::getDefaultAttributeLocationVertexColor();
 
-   pointAttribute( vertexLocation, vertexBuffer, 3, GL_FLOAT, GL_FALSE );
-   if( useColors && colorLocation != NO_LOCATION )
-      pointAttribute( colorLocation, colorBuffer, 4, GL_UNSIGNED_BYTE, GL_TRUE );
-   if( useNormals && normalLocation != NO_LOCATION )
-      pointAttribute( normalLocation, normalBuffer, 3, GL_FLOAT, GL_FALSE );
-   if( useTextureCoords && texCoordLocation != NO_LOCATION )
-      pointAttribute( texCoordLocation, textureBuffer, 2, GL_FLOAT, GL_FALSE );
+   IndexedGeometryGL::pointAttribute( vertexLocation, vertexBuffer, 3, GL_FLOAT, GL_FALSE );
+   if( useColors && colorLocation != IndexedGeometryGL::NO_LOCATION )
+      IndexedGeometryGL::pointAttribute( colorLocation, colorBuffer, 4, GL_UNSIGNED_BYTE, GL_TRUE );
+   if( useNormals && normalLocation != IndexedGeometryGL::NO_LOCATION )
+      IndexedGeometryGL::pointAttribute( normalLocation, normalBuffer, 3, GL_FLOAT, GL_FALSE );
+   if( useTextureCoords && texCoordLocation != IndexedGeometryGL::NO_LOCATION )
+      IndexedGeometryGL::pointAttribute( texCoordLocation, textureBuffer, 2, GL_FLOAT, GL_FALSE );
    glBindVertexArray( 0 );
 }
 
@@ -158,7 +151,7 @@ void IndexedGeometry::render()
 void IndexedGeometry::renderGL32()
 {
    glBindVertexArray( vao );
-   glDrawRangeElements( renderType, 0, static_cast< GLuint >( vertexCount ), indexCount, memoryType, offsetZero() );
+   glDrawRangeElements( renderType, 0, static_cast< GLuint >( vertexCount ), indexCount, memoryType, nullptr );
    glBindVertexArray( 0 );
 }
 
@@ -244,13 +237,13 @@ void IndexedGeometry::reattach()
    normalLocation = static_cast< GLuint >( glGetAttribLocation( program, "VertexNormal" ) );
    texCoordLocation = static_cast< GLuint >( glGetAttribLocation( program, "VertexTexCoord" ) );
    colorLocation = static_cast< GLuint >( glGetAttribLocation( program, "VertexColor" ) );
-   pointAttribute( vertexLocation, vertexBuffer, 3, GL_FLOAT, GL_FALSE );
+   IndexedGeometryGL::pointAttribute( vertexLocation, vertexBuffer, 3, GL_FLOAT, GL_FALSE );
    if( useColors )
-      pointAttribute( colorLocation, colorBuffer, 4, GL_UNSIGNED_BYTE, GL_FALSE );
+      IndexedGeometryGL::pointAttribute( colorLocation, colorBuffer, 4, GL_UNSIGNED_BYTE, GL_FALSE );
    if( useNormals )
-      pointAttribute( normalLocation, normalBuffer, 3, GL_FLOAT, GL_FALSE );
+      IndexedGeometryGL::pointAttribute( normalLocation, normalBuffer, 3, GL_FLOAT, GL_FALSE );
    if( useTextureCoords )
-      pointAttribute( texCoordLocation, textureBuffer, 2, GL_FLOAT, GL_FALSE );
+      IndexedGeometryGL::pointAttribute( texCoordLocation, textureBuffer, 2, GL_FLOAT, GL_FALSE );
 }
 
 } // namespace Nyra

@@ -12,6 +12,17 @@
 namespace Nyra
 {
 
+// GL buffer steps shared by the indexed geometries.
+namespace IndexedGeometryGL
+{
+/// Location value GL reports for an attribute the program lacks.
+inline constexpr GLuint NO_LOCATION = 0xFFFFFFFFu;
+/// Generates `name`, binds it as the array buffer and fills it (static draw).
+void fillArrayBuffer( GLuint& name, GLsizeiptr bytes, const void* data );
+/// Enables the attribute and points it at `buffer`, tightly packed from offset 0.
+void pointAttribute( GLuint location, GLuint buffer, GLint size, GLenum type, GLboolean normalized );
+} // namespace IndexedGeometryGL
+
 class IndexedGeometry
 {
 public:

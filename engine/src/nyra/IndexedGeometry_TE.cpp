@@ -8,6 +8,7 @@
 
 #include <fmt/core.h>
 
+#include "IndexedGeometry.h"
 #include "ManagerOpenGLState.h"
 #include "ManagerShader.h"
 #include "NyraUtil_string.h"
@@ -23,29 +24,12 @@ namespace Nyra
 
 namespace
 {
-// Location value GL reports for an attribute the program lacks.
-constexpr GLuint NO_LOCATION = 0xFFFFFFFFu;
-
 constexpr const char* INDEX_TYPES_HINT = "For your index list in your IndexedGeometry_TE, have\n"
                                          "your index list in fill_indexed_geometry_func return\n"
                                          "one of the following types:\n"
                                          "std::vector<GLubyte>\n"
                                          "std::vector<GLushort>\n"
                                          "std::vector<GLuint>...\n";
-
-void fillArrayBuffer( GLuint& name, GLsizeiptr bytes, const void* data )
-{
-   glGenBuffers( 1, &name );
-   glBindBuffer( GL_ARRAY_BUFFER, name );
-   glBufferData( GL_ARRAY_BUFFER, bytes, data, GL_STATIC_DRAW );
-}
-
-void pointAttribute( GLuint location, GLuint buffer, GLint size, GLenum type, GLboolean normalized )
-{
-   glEnableVertexAttribArray( location );
-   glBindBuffer( GL_ARRAY_BUFFER, buffer );
-   glVertexAttribPointer( location, size, type, normalized, 0, nullptr );
-}
 
 void resend( GLuint vao, GLuint buffer, GLsizeiptr bytes, const void* data )
 {
@@ -129,10 +113,10 @@ IndexedGeometry_TE& IndexedGeometry_TE::operator=( IndexedGeometry_TE&& toMove )
    renderType = toMove.renderType;
    index_memory_type = toMove.index_memory_type;
    cache = std::exchange( toMove.cache, Cache() );
-   vertexLocation = std::exchange( toMove.vertexLocation, NO_LOCATION );
-   normalLocation = std::exchange( toMove.normalLocation, NO_LOCATION );
-   colorLocation = std::exchange( toMove.colorLocation, NO_LOCATION );
-   texCoordLocation = std::exchange( toMove.texCoordLocation, NO_LOCATION );
+   vertexLocation = std::exchange( toMove.vertexLocation, IndexedGeometryGL::NO_LOCATION );
+   normalLocation = std::exchange( toMove.normalLocation, IndexedGeometryGL::NO_LOCATION );
+   colorLocation = std::exchange( toMove.colorLocation, IndexedGeometryGL::NO_LOCATION );
+   texCoordLocation = std::exchange( toMove.texCoordLocation, IndexedGeometryGL::NO_LOCATION );
    vao = std::exchange( toMove.vao, 0 );
    indexBuffer = std::exchange( toMove.indexBuffer, 0 );
    vertexBuffer = std::exchange( toMove.vertexBuffer, 0 );
@@ -145,7 +129,7 @@ IndexedGeometry_TE& IndexedGeometry_TE::operator=( IndexedGeometry_TE&& toMove )
 IndexedGeometry_TE::~IndexedGeometry_TE()
 {
    releaseGL();
-   vertexLocation = normalLocation = colorLocation = texCoordLocation = NO_LOCATION;
+   vertexLocation = normalLocation = colorLocation = texCoordLocation = IndexedGeometryGL::NO_LOCATION;
 }
 
 void IndexedGeometry_TE::onCreate( fill_indexed_geometry_func&& builderFunc )
@@ -234,28 +218,28 @@ void IndexedGeometry_TE::createVAO()
       return;
    glGenVertexArrays( 1, &vao );
    glBindVertexArray( vao );
-   fillArrayBuffer( vertexBuffer, static_cast< GLsizeiptr >( verts.size() * 12 ), verts.data() );
+   IndexedGeometryGL::fillArrayBuffer( vertexBuffer, static_cast< GLsizeiptr >( verts.size() * 12 ), verts.data() );
    glGenBuffers( 1, &indexBuffer );
    glBindBuffer( GL_ELEMENT_ARRAY_BUFFER, indexBuffer );
    glBufferData( GL_ELEMENT_ARRAY_BUFFER, cache.saved_idx_buffer_size_bytes, cache.saved_idx_ptr, GL_STATIC_DRAW );
    if( !colors.empty() )
-      fillArrayBuffer( colorBuffer, static_cast< GLsizeiptr >( verts.size() * 4 ), colors.data() );
+      IndexedGeometryGL::fillArrayBuffer( colorBuffer, static_cast< GLsizeiptr >( verts.size() * 4 ), colors.data() );
    if( !normals.empty() )
-      fillArrayBuffer( normalBuffer, static_cast< GLsizeiptr >( verts.size() * 12 ), normals.data() );
+      IndexedGeometryGL::fillArrayBuffer( normalBuffer, static_cast< GLsizeiptr >( verts.size() * 12 ), normals.data() );
    if( !texCoords.empty() )
-      fillArrayBuffer( textureBuffer, static_cast< GLsizeiptr >( verts.size() * 8 ), texCoords.data() );
+      IndexedGeometryGL::fillArrayBuffer( textureBuffer, static_cast< GLsizeiptr >( verts.size() * 8 ), texCoords.data() );
 
    vertexLocation = ManagerShader::getDefaultAttributeLocationVertexPosition();
    normalLocation = ManagerShader::getDefaultAttributeLocationVertexNormal();
    texCoordLocation = ManagerShader::getDefaultAttributeLocationVertexTexCoord();
    colorLocation = ManagerShader::getDefaultAttributeLocationVertexColor();
-   pointAttribute( vertexLocation, vertexBuffer, 3, GL_FLOAT, GL_FALSE );
-   if( !colors.empty() && colorLocation != NO_LOCATION )
-      pointAttribute( colorLocation, colorBuffer, 4, GL_UNSIGNED_BYTE, GL_TRUE );
-   if( !normals.empty() && normalLocation != NO_LOCATION )
-      pointAttribute( normalLocation, normalBuffer, 3, GL_FLOAT, GL_FALSE );
-   if( !texCoords.empty() && texCoordLocation != NO_LOCATION )
-      pointAttribute( texCoordLocation, textureBuffer, 2, GL_FLOAT, GL_FALSE );
+   IndexedGeometryGL::pointAttribute( vertexLocation, vertexBuffer, 3, GL_FLOAT, GL_FALSE );
+   if( !colors.empty() && colorLocation != IndexedGeometryGL::NO_LOCATION )
+      IndexedGeometryGL::pointAttribute( colorLocation, colorBuffer, 4, GL_UNSIGNED_BYTE, GL_TRUE );
+   if( !normals.empty() && normalLocation != IndexedGeometryGL::NO_LOCATION )
+      IndexedGeometryGL::pointAttribute( normalLocation, normalBuffer, 3, GL_FLOAT, GL_FALSE );
+   if( !texCoords.empty() && texCoordLocation != IndexedGeometryGL::NO_LOCATION )
+      IndexedGeometryGL::pointAttribute( texCoordLocation, textureBuffer, 2, GL_FLOAT, GL_FALSE );
    glBindVertexArray( 0 );
 }
 
@@ -301,13 +285,13 @@ void IndexedGeometry_TE::reattach()
    normalLocation = static_cast< GLuint >( glGetAttribLocation( program, "VertexNormal" ) );
    texCoordLocation = static_cast< GLuint >( glGetAttribLocation( program, "VertexTexCoord" ) );
    colorLocation = static_cast< GLuint >( glGetAttribLocation( program, "VertexColor" ) );
-   pointAttribute( vertexLocation, vertexBuffer, 3, GL_FLOAT, GL_FALSE );
+   IndexedGeometryGL::pointAttribute( vertexLocation, vertexBuffer, 3, GL_FLOAT, GL_FALSE );
    if( !colors.empty() )
-      pointAttribute( colorLocation, colorBuffer, 4, GL_UNSIGNED_BYTE, GL_FALSE );
+      IndexedGeometryGL::pointAttribute( colorLocation, colorBuffer, 4, GL_UNSIGNED_BYTE, GL_FALSE );
    if( !normals.empty() )
-      pointAttribute( normalLocation, normalBuffer, 3, GL_FLOAT, GL_FALSE );
+      IndexedGeometryGL::pointAttribute( normalLocation, normalBuffer, 3, GL_FLOAT, GL_FALSE );
    if( !texCoords.empty() )
-      pointAttribute( texCoordLocation, textureBuffer, 2, GL_FLOAT, GL_FALSE );
+      IndexedGeometryGL::pointAttribute( texCoordLocation, textureBuffer, 2, GL_FLOAT, GL_FALSE );
 }
 
 // ---- Drawing -----------------------------------------------------------------------------

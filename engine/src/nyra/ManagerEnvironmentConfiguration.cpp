@@ -68,7 +68,6 @@ int intSettingOrDefault( const std::string& key )
    return toInt( fallback ).value_or( 0 );
 }
 
-constexpr bool isDigit( char c ) { return c >= '0' && c <= '9'; }
 
 // The first "<digits>.<digits>" in the text (leading white space belongs to
 // the search, so it is found wherever it stands): (major, minor) digit runs.
@@ -77,19 +76,19 @@ std::optional< std::pair< std::string_view, std::string_view > > findVersionDigi
    size_t i = 0;
    while( i < s.size() )
    {
-      if( !isDigit( s[i] ) )
+      if( !isAsciiDigit( s[i] ) )
       {
          ++i;
          continue;
       }
       const size_t majorBegin = i;
-      while( i < s.size() && isDigit( s[i] ) )
+      while( i < s.size() && isAsciiDigit( s[i] ) )
          ++i;
-      if( i + 1 < s.size() && s[i] == '.' && isDigit( s[i + 1] ) )
+      if( i + 1 < s.size() && s[i] == '.' && isAsciiDigit( s[i + 1] ) )
       {
          const size_t minorBegin = i + 1;
          size_t minorEnd = minorBegin;
-         while( minorEnd < s.size() && isDigit( s[minorEnd] ) )
+         while( minorEnd < s.size() && isAsciiDigit( s[minorEnd] ) )
             ++minorEnd;
          return std::pair{ s.substr( majorBegin, i - majorBegin ), s.substr( minorBegin, minorEnd - minorBegin ) };
       }

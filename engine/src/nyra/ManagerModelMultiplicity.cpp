@@ -46,17 +46,6 @@ std::ostream& operator<<( std::ostream& os, const RENDER_HW_MODE& m )
 
 namespace
 {
-std::string lowerCase( std::string s )
-{
-   for( char& c : s )
-      if( c >= 'A' && c <= 'Z' )
-         c = static_cast< char >( c - 'A' + 'a' );
-   return s;
-}
-bool endsWith( const std::string& s, const std::string& suffix )
-{
-   return s.size() >= suffix.size() && s.compare( s.size() - suffix.size(), suffix.size(), suffix ) == 0;
-}
 std::string withForwardSlashes( std::string p )
 {
    std::replace( p.begin(), p.end(), '\\', '/' );
@@ -214,7 +203,7 @@ ManagerModelMultiplicity::ReadResult ManagerModelMultiplicity::readModelFile( co
                                                                               const Vector& scale,
                                                                               const MESH_SHADING_TYPE& shadingType )
 {
-   const std::string lower = lowerCase( modelFileName );
+   const std::string lower = toLowerAscii( modelFileName );
    auto attempt = [&]( auto reader ) {
       ReadResult r;
       r.model = reader.parse();

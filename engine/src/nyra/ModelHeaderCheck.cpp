@@ -1,4 +1,5 @@
 #include "ModelHeaderCheck.h"
+#include "NyraUtil_string.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,7 +31,6 @@ uint64_t satMul( uint64_t a, uint64_t b )
    return __builtin_mul_overflow( a, b, &r ) ? UINT64_MAX : r;
 }
 
-bool isSpace( char c ) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 // A decimal count of any length (saturating), or nothing when the text is not one.
 std::optional< uint64_t > parseCount( std::string_view s )
@@ -56,7 +56,7 @@ public:
    {
       for( ;; )
       {
-         while( pos < text.size() && isSpace( text[pos] ) )
+         while( pos < text.size() && isAsciiSpace( text[pos] ) )
             ++pos;
          if( pos < text.size() && text[pos] == '#' )
          {
@@ -67,7 +67,7 @@ public:
          break;
       }
       const size_t start = pos;
-      while( pos < text.size() && !isSpace( text[pos] ) && text[pos] != '#' )
+      while( pos < text.size() && !isAsciiSpace( text[pos] ) && text[pos] != '#' )
          ++pos;
       return text.substr( start, pos - start );
    }
@@ -133,10 +133,10 @@ std::vector< std::string_view > words( std::string_view line )
    size_t i = 0;
    while( i < line.size() )
    {
-      while( i < line.size() && isSpace( line[i] ) )
+      while( i < line.size() && isAsciiSpace( line[i] ) )
          ++i;
       const size_t start = i;
-      while( i < line.size() && !isSpace( line[i] ) )
+      while( i < line.size() && !isAsciiSpace( line[i] ) )
          ++i;
       if( i > start )
          w.push_back( line.substr( start, i - start ) );
@@ -240,24 +240,12 @@ std::string checkPly( std::string_view head, uint64_t fileSize )
                        declared, needed, available );
 }
 
-std::string lowerCase( std::string s )
-{
-   for( char& c : s )
-      if( c >= 'A' && c <= 'Z' )
-         c = static_cast< char >( c - 'A' + 'a' );
-   return s;
-}
-
-bool endsWith( const std::string& s, std::string_view suffix )
-{
-   return s.size() >= suffix.size() && std::string_view( s ).substr( s.size() - suffix.size() ) == suffix;
-}
 
 } // namespace
 
 std::string findImpossibleModelHeaderCounts( const std::string& path )
 {
-   const std::string lower = lowerCase( path );
+   const std::string lower = toLowerAscii( path );
    const bool off = endsWith( lower, ".off" ), ply = endsWith( lower, ".ply" );
    if( !off && !ply )
       return {};

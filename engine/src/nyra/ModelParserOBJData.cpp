@@ -22,22 +22,16 @@ namespace Nyra
 namespace
 {
 
-// White space as the "\s" class of a regular expression sees it.
-inline bool isSpace( char c )
-{
-   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-inline bool isDigit( char c ) { return c >= '0' && c <= '9'; }
 
 const char* skipSpace( const char* p, const char* end )
 {
-   while( p < end && isSpace( *p ) )
+   while( p < end && isAsciiSpace( *p ) )
       ++p;
    return p;
 }
 const char* skipToken( const char* p, const char* end )
 {
-   while( p < end && !isSpace( *p ) )
+   while( p < end && !isAsciiSpace( *p ) )
       ++p;
    return p;
 }
@@ -78,12 +72,12 @@ bool extractFloat( const char*& p, const char* end, float& out )
       ++s;
    }
    size_t digits = 0;
-   while( s < end && isDigit( *s ) )
+   while( s < end && isAsciiDigit( *s ) )
       ++s, ++digits;
    if( s < end && *s == '.' )
    {
       ++s;
-      while( s < end && isDigit( *s ) )
+      while( s < end && isAsciiDigit( *s ) )
          ++s, ++digits;
    }
    if( digits == 0 )
@@ -93,9 +87,9 @@ bool extractFloat( const char*& p, const char* end, float& out )
       const char* t = s + 1;
       if( t < end && ( *t == '+' || *t == '-' ) )
          ++t;
-      if( t == end || !isDigit( *t ) )
+      if( t == end || !isAsciiDigit( *t ) )
          return false;
-      while( t < end && isDigit( *t ) )
+      while( t < end && isAsciiDigit( *t ) )
          ++t;
       s = t;
    }
@@ -191,7 +185,7 @@ template< typename F >
 void forEachStatement( std::string_view text, F&& f )
 {
    forEachLine( text, [&f]( const char* p, const char* lineEnd ) {
-      if( p < lineEnd && !isSpace( *p ) )
+      if( p < lineEnd && !isAsciiSpace( *p ) )
       {
          const char* kwEnd = skipToken( p, lineEnd );
          f( std::string_view( p, static_cast< size_t >( kwEnd - p ) ), kwEnd, lineEnd,
@@ -323,12 +317,12 @@ bool ModelParserOBJData::parseFile( const std::string& path )
 
 void ModelParserOBJData::countLine( Counts& c, const char* p, const char* end )
 {
-   if( end - p >= 2 && isSpace( p[1] ) )
+   if( end - p >= 2 && isAsciiSpace( p[1] ) )
    {
       c.v += p[0] == 'v';
       c.f += p[0] == 'f';
    }
-   else if( end - p >= 3 && p[0] == 'v' && p[1] == 't' && isSpace( p[2] ) )
+   else if( end - p >= 3 && p[0] == 'v' && p[1] == 't' && isAsciiSpace( p[2] ) )
       ++c.vt;
 }
 
@@ -342,7 +336,7 @@ void ModelParserOBJData::reserve( const Counts& c )
 
 void ModelParserOBJData::readStatement( const char* line, const char* end )
 {
-   if( line == end || isSpace( *line ) )
+   if( line == end || isAsciiSpace( *line ) )
       return;
    const char* p = skipToken( line, end );
    const std::string_view kw( line, static_cast< size_t >( p - line ) );

@@ -1,4 +1,5 @@
 #include "NyraNumeric.h"
+#include "NyraUtil_string.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,7 +11,6 @@ namespace Nyra
 namespace
 {
 
-bool isDigit( char c ) { return c >= '0' && c <= '9'; }
 
 // Length of "[0-9]*\.?[0-9]+([eE][-+]?[0-9]+)?" matched at p the way a
 // backtracking matcher takes it (greedy, first success); 0 when nothing matches.
@@ -18,12 +18,12 @@ size_t unsignedNumberLengthAt( std::string_view s, size_t p )
 {
    const size_t n = s.size();
    size_t q = p;
-   while( q < n && isDigit( s[q] ) )
+   while( q < n && isAsciiDigit( s[q] ) )
       ++q;
-   if( q + 1 < n && s[q] == '.' && isDigit( s[q + 1] ) )
+   if( q + 1 < n && s[q] == '.' && isAsciiDigit( s[q + 1] ) )
    {
       q += 2;
-      while( q < n && isDigit( s[q] ) )
+      while( q < n && isAsciiDigit( s[q] ) )
          ++q;
    }
    else if( q == p )
@@ -34,9 +34,9 @@ size_t unsignedNumberLengthAt( std::string_view s, size_t p )
       size_t e = q + 1;
       if( e < n && ( s[e] == '+' || s[e] == '-' ) )
          ++e;
-      if( e < n && isDigit( s[e] ) )
+      if( e < n && isAsciiDigit( s[e] ) )
       {
-         while( e < n && isDigit( s[e] ) )
+         while( e < n && isAsciiDigit( s[e] ) )
             ++e;
          q = e;
       }

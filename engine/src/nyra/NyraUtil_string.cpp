@@ -141,4 +141,17 @@ std::string toString_ClassType( const std::source_location& loc )
    return std::string( pieces[pieces.size() - 2] );
 }
 
+std::string toLowerAscii( std::string s )
+{
+   for( char& c : s )
+      if( c >= 'A' && c <= 'Z' )
+         c = static_cast< char >( c - 'A' + 'a' );
+   return s;
+}
+
+bool endsWith( std::string_view s, std::string_view suffix )
+{
+   return s.size() >= suffix.size() && s.substr( s.size() - suffix.size() ) == suffix;
+}
+
 } // namespace Nyra

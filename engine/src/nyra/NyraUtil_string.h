@@ -48,6 +48,17 @@ private:
 namespace Nyra
 {
 
+// ASCII character classes and case, independent of the C locale.
+constexpr bool isAsciiDigit( char c ) { return c >= '0' && c <= '9'; }
+constexpr bool isAsciiSpace( char c )
+{
+   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+/// s with 'A' to 'Z' turned into 'a' to 'z'; other bytes unchanged.
+std::string toLowerAscii( std::string s );
+/// True when s ends with suffix (byte for byte).
+bool endsWith( std::string_view s, std::string_view suffix );
+
 // Text to number. The number must start at the first character (no white
 // space, no '+'); characters after it are ignored. Integers are decimal;
 // floating types take the general form (point, exponent, inf, nan). A text

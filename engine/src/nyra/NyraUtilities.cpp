@@ -1089,8 +1089,10 @@ std::string NyraUtilities::nyraConvertTimePointToString( const std::chrono::syst
 }
 
 // The date library's parser leaves a seconds field unset on paths GCC cannot rule out.
+#if defined( __GNUC__ ) && !defined( __clang__ )
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 std::chrono::system_clock::time_point NyraUtilities::nyraConvertStringToTimePoint( const std::string& strToParse,
                                                                                   const std::string& fmt )
 {
@@ -1099,7 +1101,9 @@ std::chrono::system_clock::time_point NyraUtilities::nyraConvertStringToTimePoin
    date::from_stream( in, fmt.c_str(), tp );
    return tp;
 }
+#if defined( __GNUC__ ) && !defined( __clang__ )
 #pragma GCC diagnostic pop
+#endif
 
 std::ostream& operator<<( std::ostream& os, const std::chrono::system_clock::time_point& tp )
 {

@@ -31,11 +31,6 @@ const GLvoid* bufferOffset( size_t bytes )
 {
    return reinterpret_cast< const GLvoid* >( bytes );
 }
-
-bool onShaderPath()
-{
-   return ManagerOpenGLState::isGLContextProfileVersion32orGreater();
-}
 } // namespace
 
 // ---- MGLSkyBox: construction ----------------------------------------------------------------
@@ -74,7 +69,7 @@ void MGLSkyBox::initGLData()
 {
    if( !nyraHasCurrentGLContext() )
       return;
-   if( onShaderPath() )
+   if( ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
    {
       const std::string& smm = ManagerEnvironmentConfiguration::getSMM();
       skyboxShader.reset(
@@ -247,7 +242,7 @@ void MGLSkyBox::updateGPUBuffers()
 {
    if( !nyraHasCurrentGLContext() || VBOVertexListInterleavedData == 0 )
       return;
-   if( onShaderPath() )
+   if( ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
    {
       glBindVertexArray( vaoHandle );
       glBindBuffer( GL_ARRAY_BUFFER, VBOVertexListInterleavedData );
@@ -304,7 +299,7 @@ const Camera& MGLSkyBox::drawingCamera() const
 
 void MGLSkyBox::render( const Camera& )
 {
-   if( onShaderPath() )
+   if( ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
       renderGL32();
    else
       renderCompatibility();
