@@ -101,6 +101,8 @@ TEST( MGLGrid, ASingleRowOrColumnAndAnEmptyGridAreSafe )
    EXPECT_EQ( row.tex( 2 ), ( std::array< float, 2 >{ 1, 0 } ) ) << "one row: t is 0, not a division by zero";
    EXPECT_EQ( row.getColorArray(), nullptr ) << "no colours given";
    EXPECT_EQ( row.getFaceCount(), 0u );
+   row.makeVBO( 0 );
+   EXPECT_EQ( row.getModelDataShared(), nullptr ) << "no triangles, no mesh data";
 
    testing::internal::CaptureStdout();
    GridProbe ragged( nullptr, { { { 0, 0, 0 }, { 1, 0, 0 } }, { { 0, 1, 0 } } }, VectorD( 1, 1, 1 ), {} );

@@ -190,6 +190,12 @@ void MGLGrid::onCreate()
 
 void MGLGrid::makeVBO( int )
 {
+   // No triangles (fewer than 2 x 2 points): no mesh data, nothing to draw.
+   if( indexListSize == 0 )
+   {
+      destroyModelData();
+      return;
+   }
    auto* gen = new ModelMeshRenderDataGenerator();
    const uint64_t count = numPointRows * numPointsPerRow;
    for( unsigned k = 0; k < indexListSize; ++k )

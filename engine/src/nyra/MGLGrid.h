@@ -61,6 +61,7 @@ public:
    virtual void defineColors( const nyraColor4ub* color );
    /// Builds modelData (one mesh, triangles, smooth shading) from the arrays and
    /// the index list and uploads it; the index list is freed, the arrays stay.
+   /// Without indices there is no mesh data (the grid draws nothing).
    virtual void makeVBO( int unused );
    /// The define steps in order, then makeVBO( 0 ).
    virtual void onCreate();
