@@ -56,7 +56,8 @@ void MGLCameraSink::render( const Camera& cam )
 {
    NyraFrameBufferObject* shown = getShownFbo();
    const auto* sink = dynamic_cast< const WOCameraSink* >( parentWO );
-   if( quad == nullptr || shown == nullptr || shown->getNumTextures() == 0 || ( sink && sink->isRenderingToFbo() ) )
+   if( quad == nullptr || shown == nullptr || shown->getNumTextures() == 0 || shown->getTextureHandles()[0] == 0 ||
+       ( sink && sink->isRenderingToFbo() ) )
       return;
    if( skinFbo != shown )
    {
