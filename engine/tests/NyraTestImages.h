@@ -65,4 +65,22 @@ inline bool writePatternBMP( const std::string& path, int w, int h )
    return s && SDL_SaveBMP( s.get(), path.c_str() ) == 0;
 }
 
+// Writes a w x h BMP file of one colour (24-bit); true on success.
+inline bool writeSolidBMP( const std::string& path, std::uint8_t r, std::uint8_t g, std::uint8_t b, int w = 8,
+                           int h = 8 )
+{
+   SurfacePtr s( SDL_CreateRGBSurfaceWithFormat( 0, w, h, 24, SDL_PIXELFORMAT_RGB24 ) );
+   if( !s )
+      return false;
+   for( int y = 0; y < h; ++y )
+      for( int x = 0; x < w; ++x )
+      {
+         std::uint8_t* px = pixelAt( s.get(), x, y );
+         px[0] = r;
+         px[1] = g;
+         px[2] = b;
+      }
+   return SDL_SaveBMP( s.get(), path.c_str() ) == 0;
+}
+
 } // namespace NyraTest
