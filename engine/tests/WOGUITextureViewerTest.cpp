@@ -309,6 +309,36 @@ TEST_F( TextureViewerGL, APlainViewerShowsTheTexture )
    EXPECT_EQ( pixelAt( 0.2f, 0.1f ), ( std::array< int, 3 >{ 0, 0, 255 } ) ) << "beside the widget";
 }
 
+// Below 3.2 the widgets draw through the fixed-function path: the texture as
+// it is, and a depth texture as its stored depth.
+TEST_F( TextureViewerGL, CompatibilityContextShowsTheTextureAndTheStoredDepth )
+{
+   NYRA_REQUIRE_GL_WINDOW( GLContextKind::Compatibility21, false,
+                           { NyraTest::sharedMediaArg(), "{width=1280}", "{height=720}", "{SDL_GL_MULTISAMPLESAMPLES=0}" } );
+   NyraTest::ShaderCacheScope shaderCache;
+   ManagerShader::init();
+   ManagerTex::init();
+   NyraTest::ScopedTestWorld scopedWorld;
+   std::vector< unsigned char > red( 4 * 4 * 3, 0 );
+   for( size_t i = 0; i < red.size(); i += 3 )
+      red[i] = 255;
+   WOGUITextureViewer* plain = WOGUITextureViewer::New(
+      nullptr, 0.4f, makeTex( 4, 4, GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE, red.data() ), std::nullopt );
+   world().push_back( plain );
+   plain->setPosition( Vector( 0.25f, 0.5f, 0 ) );
+   const std::vector< float > depth( 16, 0.75f );
+   WOGUIDepthMap* map =
+      WOGUIDepthMap::New( nullptr, 0.4f, 0.4f, makeTex( 4, 4, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data() ) );
+   world().push_back( map );
+   map->setPosition( Vector( 0.75f, 0.5f, 0 ) );
+   map->setNearPlaneForDepthTexture( 1 );
+   map->setFarPlaneForDepthTexture( 11 );
+   drawFrame();
+   EXPECT_EQ( pixelAt( 0.25f, 0.5f ), ( std::array< int, 3 >{ 255, 0, 0 } ) );
+   for( int c : pixelAt( 0.75f, 0.5f ) )
+      EXPECT_NEAR( c, 191, 3 );
+}
+
 // ---- without a window -------------------------------------------------------------------
 
 using TextureViewerNoGL = NyraTest::WidgetFixture;
