@@ -28,6 +28,7 @@ public:
 
 protected:
    explicit WOGUIDepthMap( WOGUI* parentWOGUI );
+   using WOGUI::onCreate;
    virtual void onCreate( WOGUI* parentWOGUI, float width, float height, const Tex& depthTex );
 };
 

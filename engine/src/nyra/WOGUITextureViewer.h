@@ -66,6 +66,7 @@ public:
 
 protected:
    explicit WOGUITextureViewer( WOGUI* parentWOGUI );
+   using WOGUI::onCreate;
    virtual void onCreate( WOGUI* parentWOGUI, float width, const Tex& tex,
                           std::optional< std::tuple< float, float > > nearAndFarPlanes );
 
