@@ -2,7 +2,8 @@
 // height that keeps the texture's aspect ratio at creation and after resizes,
 // the vertical layouts, the planes of depth viewers, focus and event flags,
 // textures and windows with a zero side, and the depth map's grey level read
-// back from the back buffer. The invalid layout runs without a window (it aborts).
+// back from the back buffer; on a 2.1 compatibility context the fixed-function
+// drawing. The invalid layout runs without a window (it aborts).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
