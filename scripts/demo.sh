@@ -8,7 +8,9 @@
 #
 # The arguments go to qorm_3rdlib_world: --frames N stops after N frames, and
 # {key=value} settings override the engine's (e.g. {glContextVersion=3.3}).
-# The world runs in build/demo-run/, where the panel host keeps imgui.ini.
+# The world runs in build/demo/hub/qorm_3rdlib/run/ (where the panel host keeps
+# imgui.ini) beside build/demo/shared -> prog/shared: the engine's default media
+# root "../../../shared/mm/" is then the repository's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -27,16 +29,17 @@ echo "== qorm_3rdlib"
 "$BIN/qorm_3rdlib" </dev/null
 
 echo "== qorm_3rdlib_world"
-args=("$@" "{sharedmultimediapath=$ROOT/prog/shared/mm/}")
-mkdir -p build/demo-run
-cd build/demo-run
+args=("$@")
+mkdir -p build/demo/hub/qorm_3rdlib/run
+ln -sfn ../../prog/shared build/demo/shared
+cd build/demo/hub/qorm_3rdlib/run
 if [ -n "${DISPLAY:-}" ]; then
-  exec "$BIN/qorm_3rdlib_world" "${args[@]}"
+  exec "$BIN/qorm_3rdlib_world" ${args[@]+"${args[@]}"}
 fi
 # No display: a virtual one, Mesa's software renderer, and a frame bound.
 bounded=0
 for a in "$@"; do [ "$a" = "--frames" ] && bounded=1; done
-((bounded)) || args=(--frames "$FRAMES_WITHOUT_DISPLAY" "${args[@]}")
+((bounded)) || args=(--frames "$FRAMES_WITHOUT_DISPLAY" ${args[@]+"${args[@]}"})
 echo "No display: running the demo world for a bounded number of frames under Xvfb..."
 export SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 xvfb-run -a -s "-screen 0 1280x1024x24" "$BIN/qorm_3rdlib_world" "${args[@]}" </dev/null

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstring>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "NyraGLTestUtil.h"
 #include "NyraTestModule.h"
 #include "NyraTestUtil.h"
+#include "DemoTestUtil.h"
 #include "WO.h"
 #include "WOImGui.h"
 #include "WOWayPoint.h"
@@ -70,14 +73,16 @@ protected:
    }
 };
 
-// The settings of a small window on `kind`, a free port, unpaced frames and the media root `mm`.
-std::vector< std::string > demoArgs( GLContextKind kind, const std::string& mm )
+// The settings of a small window on `kind`, a free port, unpaced frames and, when
+// given, the media root `mm` (else the default one).
+std::vector< std::string > demoArgs( GLContextKind kind, const std::string& mm = "" )
 {
    auto args = NyraTest::glWindowArgs( kind );
    args.push_back( "{NetServerListenPort=" + std::to_string( NyraTest::freeListenPort() ) + "}" );
    args.push_back( "{minmillisecperframe=0}" );
    args.push_back( "{showfps=0}" );
-   args.push_back( "{sharedmultimediapath=" + mm + "}" );
+   if( !mm.empty() )
+      args.push_back( "{sharedmultimediapath=" + mm + "}" );
    return args;
 }
 
@@ -150,7 +155,7 @@ size_t colourCount( const NyraFrameCapture& c )
 class DemoModule : public ::testing::TestWithParam< GLContextKind >
 {
 protected:
-   NyraTest::ScopedTempDir dir; // the panel host writes imgui.ini here
+   DemoTest::DemoRunDir dir; // the default media root works; the panel host writes imgui.ini here
 };
 
 } // namespace
@@ -164,7 +169,7 @@ TEST_P( DemoModule, BuildsItsWorldAndRunsItsFrames )
    if( !NyraTest::hasDisplay() )
       GTEST_SKIP() << "no X display";
    testing::internal::CaptureStdout();
-   DemoModuleProbe* m = DemoModuleProbe::New( demoArgs( GetParam(), NyraTest::sharedMediaDir() ), 40 );
+   DemoModuleProbe* m = DemoModuleProbe::New( demoArgs( GetParam() ), 40 );
    NyraTest::pinLoadedLibraries();
    const std::string startOut = testing::internal::GetCapturedStdout();
    ASSERT_TRUE( ManagerWindowing::windowExists() ) << startOut;
@@ -187,10 +192,13 @@ TEST_P( DemoModule, BuildsItsWorldAndRunsItsFrames )
    EXPECT_EQ( grassSkin( grass ), nullptr ) << "the grass model arrives after loadMap";
 
    // Per frame: the grass material as soon as its data is there; '1' at frame 3
-   // (the engine's alone), '0' at frame 6; a capture of the last frame.
+   // (the engine's alone), '0' at frame 6; the menu bar at frame 5, then every
+   // item ticked; a capture of the last frame.
    std::optional< unsigned int > grassArrived;
    bool materialWhenArrived = false;
    std::vector< int > stepsPerRender;
+   std::vector< std::string > menus, items;
+   std::vector< bool > ticked, hasPanel;
    m->onUpdate = [&]( DemoModuleProbe& t ) {
       if( !grassArrived )
          if( const ModelMeshSkin* s = grassSkin( grass ) )
@@ -202,6 +210,21 @@ TEST_P( DemoModule, BuildsItsWorldAndRunsItsFrames )
       {
          SDL_Event e = keyDown( t.updates == 3 ? SDLK_1 : SDLK_0 );
          SDL_PushEvent( &e );
+      }
+      if( t.updates == 5 )
+      {
+         // The bar as the user first sees it; then every item ticked.
+         for( auto& [name, entries] : t.menu.menu )
+         {
+            menus.push_back( name );
+            for( auto& entry : entries )
+            {
+               items.push_back( entry.item );
+               ticked.push_back( entry.isChecked );
+               hasPanel.push_back( static_cast< bool >( entry.drawFunc ) );
+               entry.isChecked = true;
+            }
+         }
       }
       stepsPerRender.push_back( t.getNumPhysicsStepsPerRender() );
       if( t.updates == t.stopAfter )
@@ -219,22 +242,19 @@ TEST_P( DemoModule, BuildsItsWorldAndRunsItsFrames )
    EXPECT_EQ( stepsPerRender[6], 1 ) << "'0' sets one physics step per render";
    EXPECT_EQ( stepsPerRender.back(), 1 );
 
-   // The menu bar: "Demos" before "Edit", the items in the order attached, none ticked.
-   std::vector< std::string > menus, items;
-   for( const auto& [name, entries] : m->menu.menu )
-   {
-      menus.push_back( name );
-      for( const auto& entry : entries )
-      {
-         items.push_back( entry.item );
-         EXPECT_FALSE( entry.isChecked ) << entry.item;
-         EXPECT_TRUE( entry.drawFunc ) << entry.item;
-      }
-   }
+   // The menu bar: "Demos" before "Edit", the items in the order attached, none
+   // ticked; once ticked, each item's window is drawn every frame.
    EXPECT_EQ( menus, ( std::vector< std::string >{ "Demos", "Edit" } ) );
    EXPECT_EQ( items, ( std::vector< std::string >{ "Show Default ImGui Demo", "Show Default ImPlot Demo",
                                                    "Show Nyra ImGui w/ Markdown & File Dialogs",
                                                    "Show WO Editor" } ) );
+   EXPECT_EQ( ticked, std::vector< bool >( 4, false ) );
+   EXPECT_EQ( hasPanel, std::vector< bool >( 4, true ) );
+   for( const char* window : { "Dear ImGui Demo", "ImPlot Demo", "Hello, world!", "WO Editor" } )
+   {
+      const ImGuiWindow* w = ImGui::FindWindowByName( window );
+      EXPECT_TRUE( w != nullptr && w->Active ) << window << " drawn in the last frame";
+   }
 
    ASSERT_EQ( ManagerFrameCapture::getNumFramesInBuffer(), 1u );
    const NyraFrameCapture& last = *ManagerFrameCapture::getFrameFromBufferAtIndex( 0 );

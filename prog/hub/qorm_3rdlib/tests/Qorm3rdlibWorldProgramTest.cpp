@@ -13,6 +13,7 @@
 #include "NyraGLTestUtil.h"
 #include "NyraTestModule.h"
 #include "NyraTestUtil.h"
+#include "DemoTestUtil.h"
 
 namespace
 {
@@ -35,12 +36,11 @@ std::string runProgram( const std::string& commandLine, int& status )
    return out;
 }
 
-// The world program with the media root, a port of its own and `settings`.
+// The world program with a port of its own and `settings`.
 std::string worldCommand( const std::string& options, const std::string& settings )
 {
-   return std::string( "'" ) + QORM_3RDLIB_WORLD + "' " + options + " '{sharedmultimediapath=" +
-          NyraTest::sharedMediaDir() + "}' '{NetServerListenPort=" + std::to_string( NyraTest::freeListenPort() ) +
-          "}' " + settings;
+   return std::string( "'" ) + QORM_3RDLIB_WORLD + "' " + options + " '{NetServerListenPort=" +
+          std::to_string( NyraTest::freeListenPort() ) + "}' " + settings;
 }
 
 struct Context
@@ -57,7 +57,7 @@ void PrintTo( const Context& c, std::ostream* os )
 class DemoWorldProgram : public ::testing::TestWithParam< Context >
 {
 protected:
-   NyraTest::ScopedTempDir dir; // the panel host writes imgui.ini here
+   DemoTest::DemoRunDir dir; // the default media root works; the panel host writes imgui.ini here
 };
 
 } // namespace
@@ -76,8 +76,7 @@ TEST_P( DemoWorldProgram, RunsItsFramesAndExitsZero )
    const std::string out = runProgram( worldCommand( "--frames 120", GetParam().settings ), status );
    EXPECT_EQ( status, 0 ) << out;
    EXPECT_NE( out.find( "Successfully returning from GLView::init()...\n" ), std::string::npos ) << out;
-   EXPECT_NE( out.find( "Should have just fully loaded " + NyraTest::sharedMediaDir() +
-                        "/models/grassFloor400x400_pp.wrl" ),
+   EXPECT_NE( out.find( "Should have just fully loaded ../../../shared/mm//models/grassFloor400x400_pp.wrl" ),
               std::string::npos )
       << out;
    EXPECT_EQ( out.find( "ERROR" ), std::string::npos ) << out;
