@@ -41,6 +41,12 @@ scripts/install-deps.sh
 scripts/setup-media.sh
 stage_done install
 
+# The README's first command as a newcomer without a display runs it: builds the
+# demo programs in the normal build's folder and runs them (the world under Xvfb,
+# a bounded number of frames).
+env -u DISPLAY bash scripts/demo.sh </dev/null
+stage_done demo
+
 # ccache: paths relative to the checkout, so a warm cache serves any clone on this machine.
 export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=true
 

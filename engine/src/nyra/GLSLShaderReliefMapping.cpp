@@ -2,6 +2,7 @@
 #include "Camera.h"
 #include "GLSLShaderLitMaterial.h"
 #include "Model.h"
+#include "WOLight.h"
 
 namespace Nyra
 {
@@ -27,7 +28,7 @@ enum : size_t
 
 GLSLShaderReliefMapping::LightPositionReader& lightPositionReader()
 {
-   static GLSLShaderReliefMapping::LightPositionReader reader;
+   static GLSLShaderReliefMapping::LightPositionReader reader = []( const WOLight& l ) { return l.getPosition(); };
    return reader;
 }
 } // namespace

@@ -17,8 +17,8 @@ class WOLight;
 class GLSLShaderReliefMapping : public GLSLShader
 {
 public:
-   /// How bind() reads a light's world position. The light world object
-   /// supplies its own reader; without one "lightPosWS" is left as it is.
+   /// How bind() reads a light's world position: the light's getPosition()
+   /// unless replaced; with an empty reader "lightPosWS" is left as it is.
    using LightPositionReader = std::function< Vector( const WOLight& ) >;
    static void setLightPositionReader( LightPositionReader reader );
 

@@ -2,7 +2,6 @@
 
 #include "Camera.h"
 #include "GLSLShaderDefaultSelectionGL32.h"
-#include "GLSLShaderReliefMapping.h"
 #include "IndexedGeometrySphere.h"
 #include "ManagerLight.h"
 #include "ManagerOpenGLState.h"
@@ -25,13 +24,6 @@ WOLight* WOLight::New( const nyraColor4f& color, const nyraColor4f& diffuse, con
 WOLight::WOLight( const nyraColor4f& color, const nyraColor4f& diffuse, const nyraColor4f& ambient,
                   const nyraColor4f& specular )
 {
-   // Relief-mapping shaders read a light's position through this reader.
-   static const bool readerInstalled = [] {
-      GLSLShaderReliefMapping::setLightPositionReader( []( const WOLight& l ) { return l.getPosition(); } );
-      return true;
-   }();
-   (void)readerInstalled;
-
    useFrustumCulling = false;
    ManagerLight::registerLight( this );
    renderOrderType = roLIGHT;
