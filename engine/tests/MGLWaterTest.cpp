@@ -368,6 +368,9 @@ public:
    {
       model = new CountedWater( this, view, x, y, z, t, n, s, u, r, c, b, min, max, v, l );
    }
+
+protected:
+   using WOWater::onCreate;
 };
 
 } // namespace

@@ -39,6 +39,7 @@ public:
 
 protected:
    WOOcean() = default;
+   using WO::onCreate;
 
    float tidalPercentage = 0;
 };

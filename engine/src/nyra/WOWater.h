@@ -59,6 +59,7 @@ public:
 
 protected:
    WOWater();
+   using WO::onCreate;
 
    uint32_t internalTimer = 0; ///< SDL_GetTicks() at the last update
    WOWatch modelOwner;         ///< set while the model is borrowed from that object
