@@ -24,6 +24,15 @@ MGLWater::MGLWater( WO* parentWO, GLView* view, int x, int y, int z, float t, in
      colorTime( static_cast< int >( SDL_GetTicks() ) ), length( x ), width( z ), lod( l ), numRows( r ), numCols( c )
 {
    behavior = b;
+   const size_t N = static_cast< size_t >( numPointRows );
+   rowMajorStrips = N >= 2 && stripIndexList != nullptr;
+   for( size_t r = 0; rowMajorStrips && r < N; ++r )
+      for( size_t c = 0; c < N; ++c )
+         if( pointAt( r, c ) != static_cast< int32_t >( r * N + c ) )
+         {
+            rowMajorStrips = false;
+            break;
+         }
 }
 
 MGLWater::~MGLWater() = default;
@@ -88,6 +97,19 @@ void MGLWater::update()
    // every point of the grid exactly once, row by row: each gets its row's
    // height (the same as zeroing all heights first and adding, in one pass).
    const float step = ( 1.0f / static_cast< float >( N - 1 ) ) * ( maxPhase - minPhase );
+   if( rowMajorStrips )
+   {
+      // The strips name point r * N + c for row r and column c: write the rows directly.
+      for( size_t r = 0; r < N; ++r )
+      {
+         const float h = behavior.getHeight( r + 1 < N ? minPhase + static_cast< float >( r ) * step
+                                                       : minPhase + ( maxPhase - minPhase ) );
+         float* row = v + 3 * r * N;
+         for( size_t c = 0; c < N; ++c )
+            row[3 * c + 2] = h;
+      }
+      return;
+   }
    for( size_t i = 0; i + 1 < N; ++i )
    {
       const float h = behavior.getHeight( minPhase + static_cast< float >( i ) * step );

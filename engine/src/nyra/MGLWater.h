@@ -116,6 +116,7 @@ protected:
    int numRows = 1;   ///< divisor of a clone's number for render3
    int numCols = 1;   ///< stored only
    std::vector< VectorD > clones;
+   bool rowMajorStrips = false; ///< the strips list point r * N + c for row r, column c
 };
 
 } // namespace Nyra
