@@ -144,9 +144,11 @@ void IndexedGeometryPointCloud::renderGL32()
    const size_t count = getDrawCount();
    if( vao == 0 || count == 0 )
       return;
+   // The indices are 0 .. n - 1 at all times: drawing the first `count` points
+   // in order is the same draw without the index fetch, which software
+   // renderers pay for per point.
    glBindVertexArray( vao );
-   glDrawRangeElements( renderType, 0, static_cast< GLuint >( count - 1 ), static_cast< GLsizei >( count ),
-                        GL_UNSIGNED_INT, nullptr );
+   glDrawArrays( renderType, 0, static_cast< GLsizei >( count ) );
    glBindVertexArray( 0 );
 }
 
@@ -180,7 +182,7 @@ void IndexedGeometryPointCloud::drawClientArrays( size_t count, bool withColors 
       glEnableClientState( GL_COLOR_ARRAY );
       glColorPointer( 4, GL_UNSIGNED_BYTE, 0, colorsVec.data() );
    }
-   glDrawElements( renderType, static_cast< GLsizei >( count ), GL_UNSIGNED_INT, indicesVec.data() );
+   glDrawArrays( renderType, 0, static_cast< GLsizei >( count ) );
    if( withColors )
       glDisableClientState( GL_COLOR_ARRAY );
    glDisableClientState( GL_VERTEX_ARRAY );
