@@ -37,22 +37,7 @@ using NyraTest::TestModule;
 namespace
 {
 
-template< typename F >
-auto quietly( F&& f )
-{
-   testing::internal::CaptureStdout();
-   if constexpr( std::is_void_v< decltype( f() ) > )
-   {
-      f();
-      testing::internal::GetCapturedStdout();
-   }
-   else
-   {
-      auto r = f();
-      testing::internal::GetCapturedStdout();
-      return r;
-   }
-}
+using NyraTest::quietly;
 
 // Opens the camera-following shift.
 class OceanProbe : public MGLOcean

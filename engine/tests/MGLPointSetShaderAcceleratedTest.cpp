@@ -21,6 +21,7 @@
 #include "ModelMesh.h"
 #include "ModelMeshDataShared.h"
 #include "NyraGLTestUtil.h"
+#include "NyraTestUtil.h"
 #include "NyraShaderTestUtil.h"
 #include "SceneTestUtil.h"
 
@@ -81,14 +82,7 @@ void handOverTextures()
    }
 }
 
-template< typename F >
-auto quietly( F&& f )
-{
-   testing::internal::CaptureStdout();
-   auto r = f();
-   testing::internal::GetCapturedStdout();
-   return r;
-}
+using NyraTest::quietly;
 
 const std::vector< Vector > kThree = { Vector( 0, 0, 0 ), Vector( 1, 2, 3 ), Vector( -1, 0.5f, 2 ) };
 const std::vector< GLuint > kThreeIdx = { 0, 1, 2 };

@@ -23,6 +23,7 @@
 #include "ModelMesh.h"
 #include "NyraFBOUserSpecifiedRenderTarget.h"
 #include "NyraGLTestUtil.h"
+#include "NyraTestUtil.h"
 #include "NyraShaderTestUtil.h"
 #include "SceneTestUtil.h"
 
@@ -32,22 +33,7 @@ using NyraTest::GLContextKind;
 namespace
 {
 
-template< typename F >
-auto quietly( F&& f )
-{
-   testing::internal::CaptureStdout();
-   if constexpr( std::is_void_v< decltype( f() ) > )
-   {
-      f();
-      testing::internal::GetCapturedStdout();
-   }
-   else
-   {
-      auto r = f();
-      testing::internal::GetCapturedStdout();
-      return r;
-   }
-}
+using NyraTest::quietly;
 
 // Sets the matrices a test needs without rendering a picture.
 class BillboardProbe : public MMLODBillboard

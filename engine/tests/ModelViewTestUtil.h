@@ -26,6 +26,7 @@
 #include "ManagerTex.h"
 #include "ManagerWindowing.h"
 #include "NyraGLRenderer.h"
+#include "NyraTestUtil.h"
 #include "SelectionQueryResult.h"
 #include "WO.h"
 #include "WorldList.h"
@@ -35,23 +36,6 @@ namespace NyraTest
 
 using RGB = std::array< int, 3 >;
 
-// f() with its standard output swallowed.
-template< typename F >
-auto quietly( F&& f )
-{
-   testing::internal::CaptureStdout();
-   if constexpr( std::is_void_v< decltype( f() ) > )
-   {
-      f();
-      testing::internal::GetCapturedStdout();
-   }
-   else
-   {
-      auto r = f();
-      testing::internal::GetCapturedStdout();
-      return r;
-   }
-}
 
 // A camera that keeps the pose the test gives it (update() moves nothing).
 class StillCamera : public Nyra::Camera

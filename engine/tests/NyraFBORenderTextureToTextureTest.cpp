@@ -22,6 +22,7 @@
 #include "NyraFBOTargetBillboardInfo.h"
 #include "NyraGLRenderer.h"
 #include "NyraGLTestUtil.h"
+#include "NyraTestUtil.h"
 #include "NyraShaderTestUtil.h"
 #include "NyraUtil_image_Tex_Conversions.h"
 #include "SceneTestUtil.h"
@@ -33,22 +34,7 @@ using NyraTest::GLContextKind;
 namespace
 {
 
-template< typename F >
-auto quietly( F&& f )
-{
-   testing::internal::CaptureStdout();
-   if constexpr( std::is_void_v< decltype( f() ) > )
-   {
-      f();
-      testing::internal::GetCapturedStdout();
-   }
-   else
-   {
-      auto r = f();
-      testing::internal::GetCapturedStdout();
-      return r;
-   }
-}
+using NyraTest::quietly;
 
 // A 4 x 2 RGB texture whose red channels are the given levels (green and blue
 // differ, so a grey result shows the red channel was taken), sampled nearest.

@@ -149,22 +149,7 @@ protected:
    std::optional< ShadowLight > getShadowCastingLight() const override { return light; }
 };
 
-template< typename F >
-auto quietly( F&& f )
-{
-   testing::internal::CaptureStdout();
-   if constexpr( std::is_void_v< decltype( f() ) > )
-   {
-      f();
-      testing::internal::GetCapturedStdout();
-   }
-   else
-   {
-      auto r = f();
-      testing::internal::GetCapturedStdout();
-      return r;
-   }
-}
+using NyraTest::quietly;
 
 void startManagers()
 {

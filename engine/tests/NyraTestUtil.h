@@ -1,13 +1,34 @@
 #pragma once
 // Helpers shared by the test programs.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 
 namespace NyraTest
 {
+
+// f() with its standard output swallowed; f's result, if any.
+template< typename F >
+auto quietly( F&& f )
+{
+   testing::internal::CaptureStdout();
+   if constexpr( std::is_void_v< decltype( f() ) > )
+   {
+      f();
+      testing::internal::GetCapturedStdout();
+   }
+   else
+   {
+      auto r = f();
+      testing::internal::GetCapturedStdout();
+      return r;
+   }
+}
 
 // A fresh temporary working directory for one test; its parent is another
 // fresh directory, so neither holds a "nyra.conf". The previous working

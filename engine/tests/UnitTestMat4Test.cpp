@@ -28,10 +28,11 @@ std::string runSelfCheck( int* result )
 }
 
 // Every source location, "<dir>/UnitTestMat4.cpp:<line>" with a relative or
-// absolute folder, becomes "<loc>"; the text glued before it stays.
+// absolute folder, becomes "<loc>", with the dots glued before it (a relative
+// folder starts with dots too, so they cannot be told apart).
 std::string maskLocations( const std::string& text )
 {
-   static const std::regex location( R"((\.\./|/)([^\s"/]+/)*UnitTestMat4\.cpp:[0-9]+)" );
+   static const std::regex location( R"(\.*/([^\s"/]+/)*UnitTestMat4\.cpp:[0-9]+)" );
    return std::regex_replace( text, location, "<loc>" );
 }
 

@@ -44,22 +44,7 @@ namespace
 const nyraColor4f kRed( 1.0f, 0.0f, 0.0f, 1.0f );
 const nyraColor4f kBlack( 0.0f, 0.0f, 0.0f, 1.0f );
 
-template< typename F >
-auto quietly( F&& f )
-{
-   testing::internal::CaptureStdout();
-   if constexpr( std::is_void_v< decltype( f() ) > )
-   {
-      f();
-      testing::internal::GetCapturedStdout();
-   }
-   else
-   {
-      auto r = f();
-      testing::internal::GetCapturedStdout();
-      return r;
-   }
-}
+using NyraTest::quietly;
 
 WOLight* light( const nyraColor4f& color = kRed )
 {

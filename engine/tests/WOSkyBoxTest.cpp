@@ -47,22 +47,7 @@ using NyraTest::TestModule;
 namespace
 {
 
-template< typename F >
-auto quietly( F&& f )
-{
-   testing::internal::CaptureStdout();
-   if constexpr( std::is_void_v< decltype( f() ) > )
-   {
-      f();
-      testing::internal::GetCapturedStdout();
-   }
-   else
-   {
-      auto r = f();
-      testing::internal::GetCapturedStdout();
-      return r;
-   }
-}
+using NyraTest::quietly;
 
 std::string demoImage()
 {

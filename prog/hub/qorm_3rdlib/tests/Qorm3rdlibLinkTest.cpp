@@ -40,6 +40,8 @@ const char* const kExtensionClasses[] = {
 
 TEST( DemoPrograms, LinkNoExtensionUnit )
 {
+   if( NYRA_UNITY_LIBRARY )
+      GTEST_SKIP() << "a unity-built library links its units sixteen at a time";
    for( const char* program : { QORM_3RDLIB, QORM_3RDLIB_WORLD } )
    {
       const std::string symbols = symbolsOf( program );
