@@ -68,8 +68,28 @@ run_suite() { # <build dir> <targets> <cmake options...>
     echo "== $dir: no tests in this build"
     return 0
   fi
-  "${XVFB[@]}" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$JOBS" </dev/null
+  if ! "${XVFB[@]}" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$JOBS" </dev/null; then
+    checker_crashes_only "$dir" || return 1
+    echo "== $dir: the leak checker itself crashed at the exit of the tests above; running them again"
+    "${XVFB[@]}" ctest --test-dir "$dir" --output-on-failure --rerun-failed </dev/null
+  fi
   stage_done "$dir: tests"
+}
+
+# True when every failed test of the last run in <build dir> failed only because
+# LeakSanitizer's own thread-stopping tracer crashed while the process exited
+# ("LeakSanitizer has encountered a fatal error": no leak was found or checked).
+checker_crashes_only() {
+  local dir=$1 name
+  local failed=$dir/Testing/Temporary/LastTestsFailed.log log=$dir/Testing/Temporary/LastTest.log
+  [ -s "$failed" ] || return 1
+  while IFS=: read -r _ name; do
+    awk -v n="$name" '
+      !on && substr($0, length($0) - length(n) - 8) == "Testing: " n { on = 1 }
+      on { print }
+      on && index($0, "\"" n "\" end time") == 1 { exit }' "$log" |
+      grep -q "LeakSanitizer has encountered a fatal error" || return 1
+  done <"$failed"
 }
 
 # The normal build (GCC) builds everything (engine, tests, benchmarks, programs).
