@@ -70,8 +70,8 @@ run_suite() { # <build dir> <targets> <cmake options...>
   fi
   if ! "${XVFB[@]}" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$JOBS" </dev/null; then
     checker_crashes_only "$dir" || return 1
-    echo "== $dir: the leak checker itself crashed at the exit of the tests above; running them again"
-    "${XVFB[@]}" ctest --test-dir "$dir" --output-on-failure --rerun-failed </dev/null
+    echo "== $dir: the leak checker itself crashed at the exit of the tests above; running them again (up to three times)"
+    "${XVFB[@]}" ctest --test-dir "$dir" --output-on-failure --rerun-failed --repeat until-pass:3 </dev/null
   fi
   stage_done "$dir: tests"
 }
