@@ -40,6 +40,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "NyraBenchQuietStdout.h"
 #include "Camera.h"
 #include "GLSLShaderPointTesselatorBillboard.h"
 #include "GLView.h"
@@ -91,29 +92,7 @@ const std::vector< Vector >& pointsFor( long n, int frame )
    return pts;
 }
 
-// Silences standard output (the engine's notices) for the life of the object.
-class QuietStdout
-{
-public:
-   QuietStdout()
-   {
-      std::fflush( stdout );
-      saved = ::dup( 1 );
-      const int devnull = ::open( "/dev/null", O_WRONLY );
-      ::dup2( devnull, 1 );
-      ::close( devnull );
-   }
-   ~QuietStdout()
-   {
-      std::cout << std::flush;
-      std::fflush( stdout );
-      ::dup2( saved, 1 );
-      ::close( saved );
-   }
-
-private:
-   int saved;
-};
+using NyraBench::QuietStdout;
 
 bool openWindow( bool core )
 {

@@ -35,6 +35,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "NyraBenchQuietStdout.h"
 #include "Axes.h"
 #include "Camera.h"
 #include "GLView.h"
@@ -144,29 +145,7 @@ public:
    void loadMap() override {}
 };
 
-// Silences standard output (the engine's notices) for the life of the object.
-class QuietStdout
-{
-public:
-   QuietStdout()
-   {
-      std::fflush( stdout );
-      saved = ::dup( 1 );
-      const int devnull = ::open( "/dev/null", O_WRONLY );
-      ::dup2( devnull, 1 );
-      ::close( devnull );
-   }
-   ~QuietStdout()
-   {
-      std::cout << std::flush;
-      std::fflush( stdout );
-      ::dup2( saved, 1 );
-      ::close( saved );
-   }
-
-private:
-   int saved;
-};
+using NyraBench::QuietStdout;
 
 struct EngineScene
 {

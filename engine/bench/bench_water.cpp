@@ -25,6 +25,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "NyraBenchQuietStdout.h"
 #include "Camera.h"
 #include "MGLOcean.h"
 #include "MGLWater.h"
@@ -46,30 +47,7 @@ constexpr int kTileSide = 65;    ///< points per side of the ocean's patch
 constexpr int kTiles = 20;       ///< tiles per side of the ocean
 constexpr int kPatchLength = 200, kPatchWidth = 100;
 
-class QuietStdout
-{
-public:
-   QuietStdout()
-   {
-      std::fflush( stdout );
-      saved = ::dup( 1 );
-      const int devnull = ::open( "/dev/null", O_WRONLY );
-      ::dup2( devnull, 1 );
-      ::close( devnull );
-   }
-   ~QuietStdout()
-   {
-      std::cout << std::flush;
-      std::fflush( stdout );
-      ::dup2( saved, 1 );
-      ::close( saved );
-   }
-   QuietStdout( const QuietStdout& ) = delete;
-   QuietStdout& operator=( const QuietStdout& ) = delete;
-
-private:
-   int saved;
-};
+using NyraBench::QuietStdout;
 
 /// The grid subdivision that gives `side` points per row.
 int subdivisionFor( int side )
