@@ -18,6 +18,8 @@
 #include "NyraTestModule.h"
 #include "NyraTestUtil.h"
 #include "SceneTestUtil.h"
+#include "UI.h"
+#include "WidgetTestUtil.h"
 #include "WO.h"
 #include "WorldContainer.h"
 
@@ -250,6 +252,55 @@ TEST_F( GLViewEvents, F11WithoutAWindowPrintsItsFailureLineAtOnce )
    const std::string out = handle( key( SDL_KEYDOWN, SDLK_F11 ) );
    EXPECT_EQ( out, "FAILED to write: " + ( std::filesystem::current_path() / "00000.bmp" ).string() + "\n" );
    EXPECT_FALSE( std::filesystem::exists( "00000.bmp" ) );
+}
+
+// While the mouse is dragged the widget router sees no event, keys included;
+// after the release it sees them again. The module's world lists get their
+// widget root from the stand-in frame buffer object check.
+TEST( GLViewEventRoad, DragHidesEveryEventFromTheWidgetRouter )
+{
+   TestModule* m = nullptr;
+   {
+      NyraTest::ScopedFBOSupport fbo;
+      m = NyraTest::quietly( [] { return TestModule::New( windowless() ); } );
+   }
+   ASSERT_NE( m->getUI(), nullptr );
+   std::vector< std::string > log;
+   auto* w = NyraTest::RecordingWidget::New( nullptr, 0.2f, 0.2f, "W", &log );
+   m->getWorldContainer()->push_back( w );
+
+   SDL_Event down = eventOf( SDL_MOUSEBUTTONDOWN );
+   down.button.button = SDL_BUTTON_LEFT;
+   down.button.x = 10;
+   down.button.y = 10;
+   SDL_Event move = eventOf( SDL_MOUSEMOTION );
+   move.motion.state = SDL_BUTTON_LMASK;
+   move.motion.x = 30;
+   move.motion.y = 40;
+   move.motion.xrel = 20;
+   move.motion.yrel = 30;
+   SDL_Event up = eventOf( SDL_MOUSEBUTTONUP );
+   up.button.button = SDL_BUTTON_LEFT;
+   up.button.x = 30;
+   up.button.y = 40;
+   const SDL_Event tab = key( SDL_KEYDOWN, SDLK_TAB );
+
+   NyraTest::quietly( [&] {
+      m->handleEvent( down );
+      m->handleEvent( move );
+      EXPECT_FALSE( m->handleGUIEvent( tab ) ) << "dragging: the router is not asked";
+      EXPECT_FALSE( m->handleGUIEvent( move ) );
+   } );
+   EXPECT_TRUE( log.empty() );
+   EXPECT_EQ( m->getUI()->getFocusedWidget(), nullptr );
+
+   NyraTest::quietly( [&] {
+      m->handleEvent( up );
+      EXPECT_TRUE( m->handleGUIEvent( tab ) ) << "released: Tab focuses the widget";
+   } );
+   EXPECT_EQ( m->getUI()->getFocusedWidget(), w );
+   EXPECT_EQ( log, std::vector< std::string >{ "W:focus" } );
+   NyraTest::quietly( [m] { delete m; } );
 }
 
 TEST_F( GLViewEvents, JoystickLines )

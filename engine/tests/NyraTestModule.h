@@ -61,6 +61,7 @@ class TestModule : public Nyra::GLView
 {
 public:
    using Fill = std::function< void( TestModule& ) >;
+   using Nyra::GLView::handleGUIEvent; ///< the router step of the event road
 
    static TestModule* New( std::vector< std::string > args, unsigned int stopAfter = 0, Fill fill = {} )
    {
