@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the packages, builds the engine and runs every test: the normal
-# build, the AddressSanitizer+UndefinedBehaviorSanitizer build and the
-# ThreadSanitizer build of the threaded tests. GL tests run under Xvfb with
+# build (GCC, as the demo and users build it) compiles everything but the
+# engine's test programs and runs the demo programs' tests; every engine test
+# runs in the AddressSanitizer+UndefinedBehaviorSanitizer build, the threaded
+# ones also in the ThreadSanitizer build. GL tests run under Xvfb with
 # Mesa's software renderer. Fails when a build or a test fails, when a
 # sanitizer reports, or when no test ran.
 set -euo pipefail
@@ -58,20 +60,23 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/
 
 XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24")
 
-run_suite() { # <build dir> <targets> <cmake options...>
-  local dir=$1 targets=$2; shift 2
+run_suite() { # <build dir> <targets> <ctest selection> <cmake options...>
+  local dir=$1 targets=$2 select=$3; shift 3
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   # shellcheck disable=SC2086 # a list of targets
   cmake --build "$dir" -j "$JOBS" --target $targets
   stage_done "$dir: build"
-  if ctest --test-dir "$dir" -N | grep -q "Total Tests: 0"; then
+  # shellcheck disable=SC2086 # ctest options
+  if ctest --test-dir "$dir" $select -N | grep -q "Total Tests: 0"; then
     echo "== $dir: no tests in this build"
     return 0
   fi
-  if ! "${XVFB[@]}" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$JOBS" </dev/null; then
+  # shellcheck disable=SC2086 # ctest options
+  if ! "${XVFB[@]}" ctest --test-dir "$dir" $select --output-on-failure --no-tests=error -j "$JOBS" </dev/null; then
     checker_crashes_only "$dir" || return 1
     echo "== $dir: the leak checker itself crashed at the exit of the tests above; running them again (up to three times)"
-    "${XVFB[@]}" ctest --test-dir "$dir" --output-on-failure --rerun-failed --repeat until-pass:3 </dev/null
+    # shellcheck disable=SC2086 # ctest options
+    "${XVFB[@]}" ctest --test-dir "$dir" $select --output-on-failure --rerun-failed --repeat until-pass:3 </dev/null
   fi
   stage_done "$dir: tests"
 }
@@ -92,19 +97,22 @@ checker_crashes_only() {
   done <"$failed"
 }
 
-# The normal build (GCC) builds everything (engine, tests, benchmarks, programs).
-# The sanitizer builds use clang, which compiles instrumented code in about half
+# The normal build (GCC) builds the engine, the benchmarks and the programs, and
+# runs the demo programs' tests (their link check needs a library of single
+# units). The engine's tests run in the sanitizer builds: a second, uninstrumented
+# run of the whole suite would double the test time and find nothing more. The
+# sanitizer builds use clang, which compiles instrumented code in about half
 # GCC's time, and build only the test programs; the AddressSanitizer+UBSan build
 # also builds the libFuzzer targets, so the engine is compiled once for both.
 SAN_CXX=(-DCMAKE_CXX_COMPILER=clang++-16 -DNYRA_BUILD_BENCH=OFF)
 # Line tables only: the test reports need no more, and full debug info costs GCC a
 # quarter of its compile time.
-run_suite build all -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-run_suite build-asan "nyra_tests nyra_fuzz" "${SAN_CXX[@]}" -DNYRA_SANITIZE=address,undefined -DNYRA_BUILD_FUZZ=ON
+run_suite build nyra_programs "-L demo" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+run_suite build-asan "nyra_tests nyra_fuzz" "" "${SAN_CXX[@]}" -DNYRA_SANITIZE=address,undefined -DNYRA_BUILD_FUZZ=ON
 # ThreadSanitizer needs a fixed address-space layout on kernels with high mmap entropy.
 SETARCH=(); setarch "$(uname -m)" -R true 2>/dev/null && SETARCH=(setarch "$(uname -m)" -R)
 XVFB=("${SETARCH[@]}" "${XVFB[@]}")
-run_suite build-tsan nyra_tests "${SAN_CXX[@]}" -DNYRA_SANITIZE=thread
+run_suite build-tsan nyra_tests "" "${SAN_CXX[@]}" -DNYRA_SANITIZE=thread
 # Every fuzz target over its seed corpus, once: deterministic, so a run never
 # fails on a random find (scripts/fuzz.sh with a time is the real search).
 JOBS=$JOBS NYRA_FUZZ_BUILD_DIR=build-asan scripts/fuzz.sh 0

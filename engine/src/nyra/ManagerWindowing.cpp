@@ -17,6 +17,18 @@
 #include "NyraUtil_string.h"
 #include "Vector.h"
 
+#if defined( __has_feature )
+#if __has_feature( address_sanitizer ) || __has_feature( leak_sanitizer )
+#define NYRA_LEAK_CHECKER 1
+#endif
+#endif
+#if defined( __SANITIZE_ADDRESS__ ) && !defined( NYRA_LEAK_CHECKER )
+#define NYRA_LEAK_CHECKER 1
+#endif
+#ifdef NYRA_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace Nyra
 {
 
@@ -94,6 +106,23 @@ void ManagerWindowing::setMultisampleAttributes()
 namespace
 {
 
+// What SDL and the GL driver allocate while they start lives until the
+// process ends (SDL's D-Bus connection, the driver's screen): a leak checker
+// is told not to report it.
+class SystemAllocationsLiveUntilExit
+{
+public:
+#ifdef NYRA_LEAK_CHECKER
+   SystemAllocationsLiveUntilExit() { __lsan_disable(); }
+   ~SystemAllocationsLiveUntilExit() { __lsan_enable(); }
+#else
+   SystemAllocationsLiveUntilExit() {}
+   ~SystemAllocationsLiveUntilExit() {}
+#endif
+   SystemAllocationsLiveUntilExit( const SystemAllocationsLiveUntilExit& ) = delete;
+   SystemAllocationsLiveUntilExit& operator=( const SystemAllocationsLiveUntilExit& ) = delete;
+};
+
 // SDL_Init stops every subsystem it started when one of them fails, video
 // included, and a window made after that gets none of the GL attributes set
 // here. A subsystem that cannot start (no audio device, no input devices, a
@@ -122,6 +151,7 @@ void startSDLSubsystemsOneByOne()
 SDL_Window* ManagerWindowing::createWindowWithFewerSamplesOnFailure()
 {
    auto create = []() {
+      const SystemAllocationsLiveUntilExit systemAllocations;
       return SDL_CreateWindow( "Nyra Base Title", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWd, windowHt,
                                SDLVideoFlags );
    };
@@ -163,13 +193,16 @@ void ManagerWindowing::init()
 
    if( intSetting( "createwindow", 1 ) != 0 )
    {
-      if( SDL_Init( SDL_INIT_EVERYTHING ) != 0 )
       {
-         std::cout << "ManagerWindowing::init(): Initialization SDL_ERROR: '" << takeSDLError() << "'\n";
-         startSDLSubsystemsOneByOne();
+         const SystemAllocationsLiveUntilExit systemAllocations;
+         if( SDL_Init( SDL_INIT_EVERYTHING ) != 0 )
+         {
+            std::cout << "ManagerWindowing::init(): Initialization SDL_ERROR: '" << takeSDLError() << "'\n";
+            startSDLSubsystemsOneByOne();
+         }
+         else
+            std::cout << "Initialized SDL...\n";
       }
-      else
-         std::cout << "Initialized SDL...\n";
       if( !SDL_WasInit( SDL_INIT_VIDEO ) )
       {
          // SDL_CreateWindow would start video itself with SDL's default GL
@@ -239,7 +272,10 @@ void ManagerWindowing::init()
 
       std::cout << "Window successfully created...\n"
                 << "Creating OpenGL Context...\n";
-      sdlGLContext = SDL_GL_CreateContext( sdlWindow );
+      sdlGLContext = [] {
+         const SystemAllocationsLiveUntilExit systemAllocations;
+         return SDL_GL_CreateContext( sdlWindow );
+      }();
       if( !sdlGLContext )
       {
          // No pause here: nothing in the engine waits on standard input.
