@@ -271,6 +271,31 @@ TEST_F( WayPointKinds, AStaticDiscDisarmedOrHeldBackNeitherFiresNorFollows )
    }
 }
 
+TEST_F( WayPointKinds, TheDiscBaseFiresByTheTriggerRuleWhenAnActivatorCrossesIt )
+{
+   using PlainDisc = Recording< WOWayPointDisc >;
+   WO* still = object( { 0.5f, 0, -1 } );
+   WO* mover = object( { 0, 0, -1 } );
+   module->getCamera()->setPosition( Vector( 0, 0, -1 ) );
+   PlainDisc* disc = own( PlainDisc::New( params( { nullptr, still, mover }, wpatREGULAR, true ), 2 ) );
+   EXPECT_EQ( disc->getDiscNormal(), Vector( 0, 0, 1 ) ) << "the way point's normal direction";
+   EXPECT_EQ( frame( disc ), "NULL activator!\n" ) << "the null entry, tested as the base rule does";
+   EXPECT_EQ( disc->isTriggered(), 0 );
+
+   module->getCamera()->setPosition( Vector( 0, 0, 1 ) ); // not an activator: never measured
+   mover->setPosition( Vector( 0, 0, 1 ) );
+   frame( disc );
+   EXPECT_EQ( disc->isTriggered(), 1 );
+   EXPECT_EQ( disc->getFirstActivator(), mover );
+   EXPECT_FALSE( disc->isEnabled() ) << "disarms as the base rule does";
+
+   mover->setPosition( Vector( 0, 0, -1 ) ); // followed while disarmed
+   frame( disc );
+   disc->enable();
+   frame( disc );
+   EXPECT_EQ( disc->isTriggered(), 1 ) << "re-arming does not fire on a stale step";
+}
+
 // ---- Current-actor disc ---------------------------------------------------------------------
 
 TEST_F( WayPointKinds, TheCurrentActorDiscFiresOnceDisarmsAndKeepsFollowingTheActor )
