@@ -63,7 +63,7 @@ private:
    void recWalkKDTree( const TreeNode* node, std::ostream& os, unsigned int depth ) const;
 
    TreeNode* root = nullptr;
-   const std::vector< Vector >& verts;
+   [[maybe_unused]] const std::vector< Vector >& verts; ///< the vertex list (nodes keep their positions)
    std::vector< unsigned int > uniqueIndicies;
    /// Storage of every node, in pre-order (nodeCount of them, room for one
    /// per referenced vertex), in pages of its own (see the constructor).
