@@ -103,6 +103,23 @@ TEST( NyraGeometryCylinder, TextForm )
               "used if isCapped is true): 0.75...\n" );
 }
 
+TEST( NyraGeometryCylinder, SettersShowInTheGettersAndTheTextForm )
+{
+   NyraGeometryCylinder cyl;
+   cyl.setRadius( 0.5f );
+   cyl.setHeight( 3 );
+   cyl.isCapped( true );
+   cyl.setMajorAxis( Vector( 0, 3, 4 ) );
+   EXPECT_EQ( cyl.getRadius(), 0.5f );
+   EXPECT_EQ( cyl.getHeight(), 3.0f );
+   EXPECT_TRUE( cyl.isCapped() );
+   EXPECT_EQ( cyl.toString(), "Cylinder Major Axis: (0.000, 0.600, 0.800)   Cylinder Radius: 0.5\n   isCapped: 1   Height "
+                              "(only used if isCapped is true): 3...\n" );
+   cyl.isCapped( false );
+   EXPECT_FALSE( cyl.isCapped() );
+   EXPECT_EQ( cyl.getHeight(), 3.0f ); // kept for when it is capped again
+}
+
 TEST( NyraGeometryRayVsFace, TextFormShowsFlagsIndicesAndContactPoint )
 {
    NyraGeometryRayVsFace hit( Vector( 0, 0, 0 ), Vector( 1, 0, 0 ), Vector( 0, 1, 0 ), Vector( 0, 0, 1 ), 4, 5, 6 );
