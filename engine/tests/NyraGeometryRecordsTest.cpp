@@ -203,7 +203,8 @@ TEST( NyraGeometryTriangleIndexed, AssignmentCopiesIndicesButKeepsItsOwnList )
    onL1 = onL2;
    EXPECT_EQ( onL1.toString(), "Triangle Indices ( 6, 7, 8 )" );
    EXPECT_EQ( &onL1.getVertexList(), &l1 );
-   onL1 = onL1;
+   NyraGeometryTriangleIndexed& same = onL1;
+   onL1 = same; // self-assignment
    EXPECT_EQ( onL1.toString(), "Triangle Indices ( 6, 7, 8 )" );
 }
 

@@ -4,10 +4,14 @@
 #include <limits>
 #include <random>
 // GCC 12 reports a false -Wmaybe-uninitialized inside <regex> in sanitizer builds.
+#if defined( __GNUC__ ) && !defined( __clang__ )
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
+#if defined( __GNUC__ ) && !defined( __clang__ )
 #pragma GCC diagnostic pop
+#endif
 #include <string>
 #include <vector>
 
