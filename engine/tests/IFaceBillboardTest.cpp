@@ -79,15 +79,15 @@ TEST( IFaceBillboard, ColumnsTurnTheObjectsXAxisTowardsTheCameraOrAgainstItsLook
    }
 }
 
-class BillboardGL : public ::testing::TestWithParam< GLContextKind >
+class IFaceBillboardGL : public ::testing::TestWithParam< GLContextKind >
 {
 };
 
-INSTANTIATE_TEST_SUITE_P( Contexts, BillboardGL,
+INSTANTIATE_TEST_SUITE_P( Contexts, IFaceBillboardGL,
                           ::testing::Values( GLContextKind::Compatibility21, GLContextKind::Core33 ),
                           []( const auto& info ) { return std::string( NyraTest::toString( info.param ) ); } );
 
-TEST_P( BillboardGL, MultipliesTheModelViewMatrixWhereTheContextHasOne )
+TEST_P( IFaceBillboardGL, MultipliesTheModelViewMatrixWhereTheContextHasOne )
 {
    NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { NyraTest::sharedMediaArg() } );
    NyraTest::FixedCamera cam;
