@@ -119,6 +119,13 @@ TEST( MGLPrimitiveShape, LineSetsTakeTheirPointsAndColours )
       EXPECT_VEC( m->getBoundingBox().getlxlylz(), Vector( 3, 4, 4 ) );
       EXPECT_VEC( m->getBoundingBox().getCenterPoint(), Vector( 0.5f, 0, 2 ) );
    }
+   // No points: an empty line set that draws nothing.
+   std::unique_ptr< WOPrimitiveShape > empty( WOPrimitiveShape::New( psLINES, {} ) );
+   ASSERT_NE( empty->getShapeModel()->getLines(), nullptr );
+   EXPECT_EQ( empty->getShapeModel()->getLines()->getVertexCount(), 0 );
+   NyraTest::StillCamera cam;
+   empty->getModel()->render( cam );
+   EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
 }
 
 TEST( MGLPrimitiveShape, RefusedParametersGiveAShapeWithoutGeometry )
