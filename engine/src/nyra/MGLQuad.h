@@ -11,9 +11,9 @@ namespace Nyra
 class NyraGeometryPlane;
 class Tex;
 
-// One IndexedGeometryQuad centred on the model's origin, drawn from both
-// sides with the model's active skin (on a 3.2+ context through the skin's
-// shader, else fixed-function) and picked as the quad itself. The skin
+// One IndexedGeometryQuad centred on the model's origin, drawn with the
+// model's active skin (on a 3.2+ context through the skin's shader, which
+// lights both faces, else fixed-function) and picked as the quad itself. The skin
 // holds the texture (a file that cannot be loaded shows the default
 // texture; the plain form gets a white one on 3.2+ contexts) tinted by the
 // quad's colour. Forms without an orientation lie in the XY plane.
