@@ -4,8 +4,6 @@
 //  - an accepted one holds exactly width x height x bytes-per-pixel bytes,
 //    every one of them readable (AddressSanitizer sees any overrun);
 //  - a 3-byte capture written back as BMP reads back to the same bytes.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,41 +12,11 @@
 #include <string>
 
 #include "ManagerFrameCapture.h"
+#include "NyraFuzzWorkDir.h"
 
 using namespace Nyra;
-
-namespace
-{
-
-// A private folder for the input and the written-back file, removed at exit
-// (a plain array: no destructor runs before the exit handler).
-char workDirPath[] = "/tmp/nyra_fuzz_capture_XXXXXX";
-
-const std::string& workDir()
-{
-   static const std::string dir = [] {
-      if( ::mkdtemp( workDirPath ) == nullptr )
-         std::abort();
-      std::atexit( [] {
-         std::remove( ( std::string( workDirPath ) + "/in.bmp" ).c_str() );
-         std::remove( ( std::string( workDirPath ) + "/out.bmp" ).c_str() );
-         ::rmdir( workDirPath );
-      } );
-      return std::string( workDirPath );
-   }();
-   return dir;
-}
-
-bool writeFile( const std::string& name, const uint8_t* data, size_t size )
-{
-   std::FILE* f = std::fopen( name.c_str(), "wb" );
-   if( f == nullptr )
-      return false;
-   const bool ok = std::fwrite( data, 1, size, f ) == size;
-   return std::fclose( f ) == 0 && ok;
-}
-
-} // namespace
+using NyraFuzz::workDir;
+using NyraFuzz::writeFile;
 
 extern "C" int LLVMFuzzerTestOneInput( const uint8_t* data, size_t size )
 {

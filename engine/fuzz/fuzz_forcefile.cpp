@@ -6,8 +6,6 @@
 //    is no longer good), so the lines of the file bound the calls;
 //  - a list holds no more values than its line has characters;
 //  - once the tail was read, isGoodInput() stays false.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,31 +15,9 @@
 #include <vector>
 
 #include "AbstractForceParser.h"
+#include "NyraFuzzWorkDir.h"
 
 using namespace Nyra;
-
-namespace
-{
-
-// A private folder for the input, removed at exit (a plain array: no
-// destructor runs before the exit handler).
-char forceWorkDirPath[] = "/tmp/nyra_fuzz_forcefile_XXXXXX";
-
-const std::string& forceInputFile()
-{
-   static const std::string file = [] {
-      if( ::mkdtemp( forceWorkDirPath ) == nullptr )
-         std::abort();
-      std::atexit( [] {
-         std::remove( ( std::string( forceWorkDirPath ) + "/in.force" ).c_str() );
-         ::rmdir( forceWorkDirPath );
-      } );
-      return std::string( forceWorkDirPath ) + "/in.force";
-   }();
-   return file;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput( const uint8_t* data, size_t size )
 {
@@ -51,10 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t* data, size_t size )
    const std::string head = std::string( type == afTHRUSTER ? THRUSTER_HEAD : BUOYANCY_HEAD ) + "\n";
    const std::string body( reinterpret_cast< const char* >( data + 1 ), size - 1 );
 
-   const std::string& in = forceInputFile();
-   std::FILE* f = std::fopen( in.c_str(), "wb" );
-   if( f == nullptr || std::fwrite( head.data(), 1, head.size(), f ) != head.size() ||
-       std::fwrite( body.data(), 1, body.size(), f ) != body.size() || std::fclose( f ) != 0 )
+   const std::string in = NyraFuzz::workDir() + "/in.force";
+   const std::string file = head + body;
+   if( !NyraFuzz::writeFile( in, file.data(), file.size() ) )
       std::abort();
    // The constructor prints a line for every file.
    static const bool quiet = std::freopen( "/dev/null", "w", stdout ) != nullptr;

@@ -5,8 +5,6 @@
 //  - its texture coordinates run from 0 to 1 along the inner index and from
 //    1 to 0 along the outer one, with the exact end values at the borders.
 // AddressSanitizer sees any write past the nodes.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,45 +12,14 @@
 #include <string>
 
 #include "MSVEParser.h"
+#include "NyraFuzzWorkDir.h"
 
 using namespace Nyra;
 
-namespace
-{
-
-// A private folder for the input, removed at exit (a plain array: no
-// destructor runs before the exit handler).
-char msveWorkDirPath[] = "/tmp/nyra_fuzz_msve_XXXXXX";
-
-const std::string& msveInputFile()
-{
-   static const std::string file = [] {
-      if( ::mkdtemp( msveWorkDirPath ) == nullptr )
-         std::abort();
-      std::atexit( [] {
-         std::remove( ( std::string( msveWorkDirPath ) + "/tiles.txt" ).c_str() );
-         ::rmdir( msveWorkDirPath );
-      } );
-      return std::string( msveWorkDirPath ) + "/tiles.txt";
-   }();
-   return file;
-}
-
-bool writeFile( const std::string& name, const uint8_t* data, size_t size )
-{
-   std::FILE* f = std::fopen( name.c_str(), "wb" );
-   if( f == nullptr )
-      return false;
-   const bool ok = std::fwrite( data, 1, size, f ) == size;
-   return std::fclose( f ) == 0 && ok;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput( const uint8_t* data, size_t size )
 {
-   const std::string& in = msveInputFile();
-   if( !writeFile( in, data, size ) )
+   const std::string in = NyraFuzz::workDir() + "/tiles.txt";
+   if( !NyraFuzz::writeFile( in, data, size ) )
       std::abort();
    // parse prints an error or its report for every input.
    static const bool quiet = std::freopen( "/dev/null", "w", stdout ) != nullptr;

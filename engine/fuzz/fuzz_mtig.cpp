@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "NyraFuzzWorkDir.h"
 #include "NyraLogDataMTiGSensor.h"
 
 using namespace Nyra;
@@ -21,10 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t* data, size_t size )
 {
    static FILE* quiet = std::freopen( "/dev/null", "w", stdout ); // notices and error lines
    (void)quiet;
-   static const std::string path =
-      ( std::filesystem::temp_directory_path() / ( "nyra_fuzz_mtig_" + std::to_string( ::getpid() ) + ".txt" ) ).string();
-   std::ofstream( path, std::ios::binary | std::ios::trunc ).write( reinterpret_cast< const char* >( data ),
-                                                                     static_cast< std::streamsize >( size ) );
+   static const std::string path = NyraFuzz::workDir() + "/log.txt";
+   if( !NyraFuzz::writeFile( path, data, size ) )
+      std::abort();
    std::unique_ptr< std::vector< NyraLogDataMTiGSensor* > > log( NyraLogDataMTiGSensor::fromFile( path ) );
    if( !log )
       std::abort();

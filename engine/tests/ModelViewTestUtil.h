@@ -127,6 +127,12 @@ public:
       return { p[0], p[1], p[2] };
    }
 
+   /// The back buffer's pixel at the window centre.
+   static RGB centrePixel()
+   {
+      return pixel( Nyra::ManagerWindowing::getWindowWidth() / 2, Nyra::ManagerWindowing::getWindowHeight() / 2 );
+   }
+
    RGB pixelAt( const Nyra::Vector& p ) const
    {
       const std::array< int, 2 > xy = at( p );

@@ -27,6 +27,7 @@
 #include "ManagerTex.h"
 #include "ManagerWindowing.h"
 #include "NyraGLRenderer.h"
+#include "ModelViewTestUtil.h"
 #include "NyraGLTestUtil.h"
 #include "NyraShaderTestUtil.h"
 #include "NyraTestModule.h"
@@ -632,23 +633,6 @@ class WayPointKindsOnContext : public ::testing::TestWithParam< GLContextKind >
 INSTANTIATE_TEST_SUITE_P( Contexts, WayPointKindsOnContext,
                           ::testing::Values( GLContextKind::Core33, GLContextKind::Compatibility21 ),
                           []( const auto& info ) { return std::string( NyraTest::toString( info.param ) ); } );
-
-class KindsStillCamera : public Camera
-{
-public:
-   KindsStillCamera() : Camera( nullptr, nullptr ) {}
-   void update() override {}
-};
-
-std::array< int, 3 > kindsCentrePixel()
-{
-   GLubyte p[3] = {};
-   glReadBuffer( GL_BACK );
-   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-   glReadPixels( ManagerWindowing::getWindowWidth() / 2, ManagerWindowing::getWindowHeight() / 2, 1, 1, GL_RGB,
-                 GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2] };
-}
 } // namespace
 
 TEST_P( WayPointKindsOnContext, TheDiscAndThePrismAreDrawnTranslucent )
@@ -663,7 +647,7 @@ TEST_P( WayPointKindsOnContext, TheDiscAndThePrismAreDrawnTranslucent )
       ManagerLight::init();
    } );
    Axes::isVisible = false;
-   KindsStillCamera cam;
+   NyraTest::StillCamera cam;
    cam.setPosition( Vector( 40, 0, 3 ) ); // looking along +X at the zones
    std::unique_ptr< NyraGLRenderer > renderer( quietly( [] { return NyraGLRenderer::New(); } ) );
    WorldList world( true );
@@ -682,7 +666,7 @@ TEST_P( WayPointKindsOnContext, TheDiscAndThePrismAreDrawnTranslucent )
          renderer->renderScene( cam, world, true );
       } );
       EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
-      return kindsCentrePixel();
+      return NyraTest::ModelViewRig::centrePixel();
    };
    const std::array< int, 3 > background{ 0, 0, 128 };
    struct Case

@@ -24,6 +24,7 @@
 #include "ManagerWindowing.h"
 #include "ModelMeshSkin.h"
 #include "NyraGLRenderer.h"
+#include "ModelViewTestUtil.h"
 #include "NyraGLTestUtil.h"
 #include "NyraShaderTestUtil.h"
 #include "NyraTestModule.h"
@@ -319,23 +320,6 @@ class WayPointOnContext : public ::testing::TestWithParam< GLContextKind >
 INSTANTIATE_TEST_SUITE_P( Contexts, WayPointOnContext,
                           ::testing::Values( GLContextKind::Core33, GLContextKind::Compatibility21 ),
                           []( const auto& info ) { return std::string( NyraTest::toString( info.param ) ); } );
-
-class StillCamera : public Camera
-{
-public:
-   StillCamera() : Camera( nullptr, nullptr ) {}
-   void update() override {}
-};
-
-std::array< int, 3 > centrePixel()
-{
-   GLubyte p[3] = {};
-   glReadBuffer( GL_BACK );
-   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-   glReadPixels( ManagerWindowing::getWindowWidth() / 2, ManagerWindowing::getWindowHeight() / 2, 1, 1, GL_RGB,
-                 GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2] };
-}
 } // namespace
 
 TEST_P( WayPointOnContext, TheSphereIsRedOrGreenOverTheBackgroundAndGoneAfterFiring )
@@ -350,7 +334,7 @@ TEST_P( WayPointOnContext, TheSphereIsRedOrGreenOverTheBackgroundAndGoneAfterFir
       ManagerLight::init();
    } );
    Axes::isVisible = false;
-   StillCamera cam;
+   NyraTest::StillCamera cam;
    cam.setPosition( Vector( 40, 0, 3 ) ); // looking along +X at the zone
    std::unique_ptr< NyraGLRenderer > renderer( quietly( [] { return NyraGLRenderer::New(); } ) );
    WorldList world( true );
@@ -365,7 +349,7 @@ TEST_P( WayPointOnContext, TheSphereIsRedOrGreenOverTheBackgroundAndGoneAfterFir
          renderer->setUpSingleCamera( cam, true );
          renderer->renderScene( cam, world, true );
       } );
-      return centrePixel();
+      return NyraTest::ModelViewRig::centrePixel();
    };
    const auto red = frame();
    EXPECT_GT( red[0], red[1] + 20 ) << red[0] << " " << red[1] << " " << red[2];

@@ -1,6 +1,6 @@
 #pragma once
 // MGLWayPointDisc, the drawn disc of a disc way point.
-#include "MGLWayPointShape.h"
+#include "WOWayPoint.h"
 
 namespace Nyra
 {

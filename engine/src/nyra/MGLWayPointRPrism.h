@@ -1,6 +1,6 @@
 #pragma once
 // MGLWayPointRPrism, the drawn box of a prism way point.
-#include "MGLWayPointShape.h"
+#include "WOWayPoint.h"
 
 namespace Nyra
 {

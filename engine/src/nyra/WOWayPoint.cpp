@@ -85,6 +85,11 @@ void WOWayPointAbstract::fire( WO* activator )
 
 void WOWayPointAbstract::onUpdateWO()
 {
+   updateTrigger( false );
+}
+
+void WOWayPointAbstract::updateTrigger( bool testCurrentActor )
+{
    if( !runWhenPaused && view != nullptr && view->getNumPhysicsStepsPerRender() == 0 )
       return;
    if( !prereqPolicy() || !able )
@@ -102,6 +107,15 @@ void WOWayPointAbstract::onUpdateWO()
       if( meetsRule( cam ) )
       {
          fire( cam );
+         return;
+      }
+   }
+   if( testCurrentActor )
+   {
+      WO* actor = view != nullptr ? view->getActor() : nullptr;
+      if( meetsRule( actor ) )
+      {
+         fire( actor );
          return;
       }
    }
@@ -194,13 +208,10 @@ void MGLWayPointAbstract::renderSelection( GLubyte, GLubyte, GLubyte )
 {
 }
 
-// ---- MGLWayPointSpherical -------------------------------------------------------------------
+// ---- MGLWayPointShape -----------------------------------------------------------------------
 
-MGLWayPointSpherical::MGLWayPointSpherical( WOWayPointAbstract* parent ) : MGLWayPointAbstract( parent )
+MGLWayPointShape::MGLWayPointShape( WOWayPointAbstract* parent ) : MGLWayPointAbstract( parent )
 {
-   const auto* spherical = dynamic_cast< WOWayPointSpherical* >( parent );
-   const float r = spherical != nullptr ? spherical->getRealRadius() : 1.0f;
-   sphere = IndexedGeometrySphereTriStrip::New( r, 10, 10, true, false );
    const nyraColor4f colours[2] = { { 1.0f, 0.0f, 0.0f, 0.5f }, { 0.0f, 1.0f, 0.0f, 0.5f } };
    for( const nyraColor4f& c : colours )
    {
@@ -215,17 +226,20 @@ MGLWayPointSpherical::MGLWayPointSpherical( WOWayPointAbstract* parent ) : MGLWa
    isUsingDepthMask( false );
 }
 
-MGLWayPointSpherical::~MGLWayPointSpherical()
+MGLWayPointShape::~MGLWayPointShape()
 {
-   delete sphere;
+   delete geometry;
 }
 
-void MGLWayPointSpherical::renderMe( const Camera& cam )
+void MGLWayPointShape::renderMe( const Camera& cam )
 {
-   if( sphere == nullptr )
+   const std::optional< Mat4 > placed = shapeMatrix();
+   if( geometry == nullptr || !placed )
       return;
-   const Mat4 m = getModelMatrix();
-   const Mat4 n = getNormalMatrix( cam );
+   const Mat4& m = *placed;
+   Mat4 turn = m;
+   turn.setPosition( Vector( 0, 0, 0 ) );
+   const Mat4 n = cam.getCameraViewMatrix() * turn;
    glEnable( GL_BLEND );
    glBlendFunc( GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA );
    if( isUsingDepthMask() )
@@ -236,24 +250,46 @@ void MGLWayPointSpherical::renderMe( const Camera& cam )
    const ModelMeshSkin& skin = skins[skinIndex];
    const ModelMeshSkin::ShaderParams params( m, n, cam );
    skin.bind( &params );
-   const bool legacy = !ManagerOpenGLState::isGLContextProfileVersion32orGreater();
-   if( !legacy )
-      sphere->renderGL32();
+   if( ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
+   {
+      geometry->renderGL32();
+      if( renderBBox )
+         getBoundingBox().render( cam, m );
+   }
    else
    {
-      glPushMatrix();
+      // The fixed-function box draws with the matrices already set.
       glDisable( GL_TEXTURE_2D );
-      const Vector& p = getPosition();
-      glTranslatef( p.x, p.y, p.z );
-      sphere->render();
-   }
-   if( renderBBox )
-      getBoundingBox().render( cam, m );
-   if( legacy )
+      glMatrixMode( GL_MODELVIEW );
+      glPushMatrix();
+      glMultMatrixf( m.getPtr() );
+      geometry->render();
+      if( renderBBox )
+         getBoundingBox().render( cam, m );
       glPopMatrix();
+   }
    skin.unbind();
    if( !isUsingDepthMask() && !cam.isRenderingToShadowMap() )
       glDepthMask( GL_TRUE );
+}
+
+// ---- MGLWayPointSpherical -------------------------------------------------------------------
+
+MGLWayPointSpherical::MGLWayPointSpherical( WOWayPointAbstract* parent ) : MGLWayPointShape( parent )
+{
+   const auto* spherical = dynamic_cast< WOWayPointSpherical* >( parent );
+   const float r = spherical != nullptr ? spherical->getRealRadius() : 1.0f;
+   geometry = IndexedGeometrySphereTriStrip::New( r, 10, 10, true, false );
+}
+
+std::optional< Mat4 > MGLWayPointSpherical::shapeMatrix() const
+{
+   return getModelMatrix();
+}
+
+const IndexedGeometrySphereTriStrip* MGLWayPointSpherical::getSphere() const
+{
+   return static_cast< const IndexedGeometrySphereTriStrip* >( geometry );
 }
 
 } // namespace Nyra

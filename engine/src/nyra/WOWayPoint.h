@@ -7,16 +7,20 @@
 //   WOWayPointAbstract        the trigger machinery (rule, re-arm timer, prerequisites)
 //   WOWayPointSpherical       the spherical zone
 //   MGLWayPointAbstract       models drawn while armed, visible and unblocked
-//   MGLWayPointSpherical      a translucent sphere, red (regular) or green (inverse)
+//   MGLWayPointShape          one translucent solid, red (regular) or green (inverse)
+//   MGLWayPointSpherical      the sphere of a spherical zone
 #include "MGL.h"
+#include "Mat4.h"
 #include "WO.h"
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Nyra
 {
 
 class GLView;
+class IndexedGeometry;
 class IndexedGeometrySphereTriStrip;
 class WOWayPointAbstract;
 
@@ -101,6 +105,10 @@ protected:
    /// Whether `activator`'s test result meets the type's rule.
    bool meetsRule( WO* activator );
    void fire( WO* activator );
+   /// The frame step's trigger rule: the camera (when used), then the view's
+   /// current actor when `testCurrentActor` (also when there is none), then
+   /// the activators; the first that meets the rule fires the way point.
+   void updateTrigger( bool testCurrentActor );
 
    GLView* view = nullptr;
    float frequency = 0;
@@ -156,18 +164,34 @@ protected:
    WOWayPointAbstract* parent; ///< never null
 };
 
-// A translucent sphere of the way point's radius: skin 0 red for a regular
-// zone, skin 1 green for an inverse one; it writes no depth.
-class MGLWayPointSpherical : public MGLWayPointAbstract
+// A way-point model that draws one owned solid translucent: skin 0 red for a
+// regular zone, skin 1 green for an inverse one, and it writes no depth. A
+// subclass makes the solid (about the origin) in its constructor and says
+// where it stands each frame (shapeMatrix).
+class MGLWayPointShape : public MGLWayPointAbstract
+{
+public:
+   ~MGLWayPointShape() override;
+   void renderMe( const Camera& cam ) override;
+   /// The solid; null when it could not be made (nothing is drawn then).
+   const IndexedGeometry* getGeometry() const { return geometry; }
+   /// Where the solid stands this frame; none when there is nothing to draw.
+   virtual std::optional< Mat4 > shapeMatrix() const = 0;
+
+protected:
+   explicit MGLWayPointShape( WOWayPointAbstract* parent );
+
+   IndexedGeometry* geometry = nullptr; ///< owned
+};
+
+// A sphere of the spherical way point's radius (1 for another parent).
+class MGLWayPointSpherical : public MGLWayPointShape
 {
 public:
    explicit MGLWayPointSpherical( WOWayPointAbstract* parent );
-   ~MGLWayPointSpherical() override;
-   void renderMe( const Camera& cam ) override;
-   const IndexedGeometrySphereTriStrip* getSphere() const { return sphere; }
-
-protected:
-   IndexedGeometrySphereTriStrip* sphere = nullptr; ///< owned
+   /// The way point's model matrix.
+   std::optional< Mat4 > shapeMatrix() const override;
+   const IndexedGeometrySphereTriStrip* getSphere() const;
 };
 
 } // namespace Nyra

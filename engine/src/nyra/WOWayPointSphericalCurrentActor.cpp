@@ -1,8 +1,5 @@
 #include "WOWayPointSphericalCurrentActor.h"
 
-#include "Camera.h"
-#include "GLView.h"
-
 #include <iostream>
 
 namespace Nyra
@@ -26,38 +23,7 @@ WOWayPointSphericalCurrentActor::~WOWayPointSphericalCurrentActor() = default;
 
 void WOWayPointSphericalCurrentActor::onUpdateWO()
 {
-   if( !runWhenPaused && view != nullptr && view->getNumPhysicsStepsPerRender() == 0 )
-      return;
-   if( !prereqPolicy() || !able )
-      return;
-   if( type == wpatGLOBAL )
-   {
-      fire( nullptr );
-      return;
-   }
-   if( type != wpatREGULAR && type != wpatINVERSE )
-      return;
-   if( useCamera && view != nullptr )
-   {
-      Camera* cam = view->getCamera();
-      if( meetsRule( cam ) )
-      {
-         fire( cam );
-         return;
-      }
-   }
-   WO* actor = view != nullptr ? view->getActor() : nullptr;
-   if( meetsRule( actor ) )
-   {
-      fire( actor );
-      return;
-   }
-   for( WO* a : activators )
-      if( meetsRule( a ) )
-      {
-         fire( a );
-         return;
-      }
+   updateTrigger( true );
 }
 
 void WOWayPointSphericalCurrentActor::onTrigger()
