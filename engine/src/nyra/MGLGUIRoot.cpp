@@ -72,13 +72,7 @@ void MGLGUIRoot::render( const Camera& )
    glDisable( GL_LIGHTING );
    ManagerOpenGLState::pushDepthTestStack( false );
    glColor4f( 1, 1, 1, 1 );
-   glMatrixMode( GL_PROJECTION );
-   glPushMatrix();
-   glLoadIdentity();
-   glOrtho( 0, 1, 0, 1, -1, 1 );
-   glMatrixMode( GL_MODELVIEW );
-   glPushMatrix();
-   glLoadIdentity();
+   const ScopedOrthoMatrices unitSquare;
    const Vector& p = getPosition();
    glTranslatef( p.x, p.y, p.z );
    glEnable( GL_TEXTURE_2D );
@@ -89,10 +83,6 @@ void MGLGUIRoot::render( const Camera& )
    if( renderBBox )
       getBoundingBox().render( Mat4() );
    ManagerOpenGLState::popDepthTestStack();
-   glMatrixMode( GL_PROJECTION );
-   glPopMatrix();
-   glMatrixMode( GL_MODELVIEW );
-   glPopMatrix();
 }
 
 } // namespace Nyra

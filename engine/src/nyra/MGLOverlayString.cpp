@@ -1,6 +1,7 @@
 #include "MGLOverlayString.h"
 
 #include <fmt/core.h>
+#include <optional>
 
 #include "IndexedGeometryQuad.h"
 #include "ManagerFont.h"
@@ -72,27 +73,17 @@ void MGLOverlayString::render( const Camera& cam )
    ManagerOpenGLState::pushDepthTestStack( false );
    // The text's anchor in the unit square; the 3.2+ font draws in that frame itself.
    Mat4 M = Mat4::translateIdentityMat( translateAmt ) * getDisplayMatrix();
-   if( !gl32 )
    {
-      glDisable( GL_LIGHTING );
-      glColor4ub( color.r, color.g, color.b, color.a );
-      glMatrixMode( GL_PROJECTION );
-      glPushMatrix();
-      glLoadIdentity();
-      glOrtho( 0, 1, 0, 1, -1, 1 );
-      glMatrixMode( GL_MODELVIEW );
-      glPushMatrix();
-      glLoadIdentity();
-      glMultMatrixf( M.getPtr() );
-   }
-   font->adjustForWidthOrientation( text, fontOrientation, M );
-   font->print( text, M, cam, fontOrientation, false, qoXY, fontJustification );
-   if( !gl32 )
-   {
-      glMatrixMode( GL_PROJECTION );
-      glPopMatrix();
-      glMatrixMode( GL_MODELVIEW );
-      glPopMatrix();
+      std::optional< ScopedOrthoMatrices > unitSquare;
+      if( !gl32 )
+      {
+         glDisable( GL_LIGHTING );
+         glColor4ub( color.r, color.g, color.b, color.a );
+         unitSquare.emplace();
+         glMultMatrixf( M.getPtr() );
+      }
+      font->adjustForWidthOrientation( text, fontOrientation, M );
+      font->print( text, M, cam, fontOrientation, false, qoXY, fontJustification );
    }
    ManagerOpenGLState::popDepthTestStack();
 }

@@ -574,4 +574,26 @@ std::string ManagerOpenGLState::toString()
    return ss.str();
 }
 
+ScopedOrthoMatrices::ScopedOrthoMatrices( const float* projection )
+{
+   glMatrixMode( GL_PROJECTION );
+   glPushMatrix();
+   glLoadIdentity();
+   if( projection != nullptr )
+      glMultMatrixf( projection );
+   else
+      glOrtho( 0, 1, 0, 1, -1, 1 );
+   glMatrixMode( GL_MODELVIEW );
+   glPushMatrix();
+   glLoadIdentity();
+}
+
+ScopedOrthoMatrices::~ScopedOrthoMatrices()
+{
+   glMatrixMode( GL_PROJECTION );
+   glPopMatrix();
+   glMatrixMode( GL_MODELVIEW );
+   glPopMatrix();
+}
+
 } // namespace Nyra

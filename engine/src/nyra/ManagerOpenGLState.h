@@ -119,4 +119,18 @@ private:
    static void applyZBias();
 };
 
+// The fixed-function projection and model-view matrices pushed for a scope:
+// the projection becomes `projection` (the unit square, 0..1 in x and y and
+// -1..1 in z, when none is given) and the model-view the identity; both are
+// popped at the end of the scope, with the model-view matrix current inside
+// and after. For drawings in the widgets' unit square on compatibility contexts.
+class ScopedOrthoMatrices
+{
+public:
+   explicit ScopedOrthoMatrices( const float* projection = nullptr );
+   ~ScopedOrthoMatrices();
+   ScopedOrthoMatrices( const ScopedOrthoMatrices& ) = delete;
+   ScopedOrthoMatrices& operator=( const ScopedOrthoMatrices& ) = delete;
+};
+
 } // namespace Nyra

@@ -394,24 +394,14 @@ void WOGUI::render( const Camera& cam )
    std::cout << "I SHOULDN'T BE CALLED, unless you explicitly want to have a WOGUI with no parent!!!!!!!!!\n"
              << std::flush;
    std::getchar(); // goes on at the end of input
-   glMatrixMode( GL_PROJECTION );
-   glPushMatrix();
-   glLoadIdentity();
-   glOrtho( 0, 1, 0, 1, -1, 1 );
+   const ScopedOrthoMatrices unitSquare;
    Mat4 ortho;
    nyraGluOrtho2DNoGLStateModification( 0, 1, 0, 1, -1, 1, ortho.getPtr() );
-   glMatrixMode( GL_MODELVIEW );
-   glPushMatrix();
-   glLoadIdentity();
    getModelGUI()->setStencilBufferToAllOnes( ortho );
    for( WO* child : children )
       child->render( cam );
    glEnable( GL_LIGHTING );
    glDisable( GL_STENCIL_TEST );
-   glMatrixMode( GL_PROJECTION );
-   glPopMatrix();
-   glMatrixMode( GL_MODELVIEW );
-   glPopMatrix();
 }
 
 } // namespace Nyra

@@ -144,25 +144,12 @@ void WOGUIRoot::render( const Camera& )
    }
    else
    {
-      glMatrixMode( GL_PROJECTION );
-      glPushMatrix();
-      glLoadIdentity();
-      if( UseCustomOrthographicProjectionMatrix )
-         glMultMatrixf( orthoProj.getPtr() );
-      else
-         glOrtho( 0, 1, 0, 1, -1, 1 );
-      glMatrixMode( GL_MODELVIEW );
-      glPushMatrix();
-      glLoadIdentity();
+      const ScopedOrthoMatrices unitSquare( UseCustomOrthographicProjectionMatrix ? orthoProj.getPtr() : nullptr );
       if( UseStereoscopicOffset )
          glTranslatef( stereoscopicOffset.x, stereoscopicOffset.y, stereoscopicOffset.z );
       drawTree();
       glEnable( GL_LIGHTING );
       glDisable( GL_STENCIL_TEST );
-      glMatrixMode( GL_PROJECTION );
-      glPopMatrix();
-      glMatrixMode( GL_MODELVIEW );
-      glPopMatrix();
    }
    gui.getCameraProjectionMatrix() = cameraProj;
 }
