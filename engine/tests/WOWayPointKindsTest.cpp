@@ -639,36 +639,20 @@ TEST_P( WayPointKindsOnContext, TheDiscAndThePrismAreDrawnTranslucent )
 {
    NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { NyraTest::sharedMediaArg() } );
    NyraTest::ShaderCacheScope shaderCache;
-   NyraTest::ScopedTestWorld scopedWorld;
-   quietly( [] {
-      ManagerShader::init();
-      ManagerTex::init();
-      ManagerModelMultiplicity::init();
-      ManagerLight::init();
-   } );
-   Axes::isVisible = false;
-   NyraTest::StillCamera cam;
-   cam.setPosition( Vector( 40, 0, 3 ) ); // looking along +X at the zones
-   std::unique_ptr< NyraGLRenderer > renderer( quietly( [] { return NyraGLRenderer::New(); } ) );
-   WorldList world( true );
+   NyraTest::ModelViewRig rig; // looking along +X at the zones at the origin
+   quietly( [] { ManagerLight::init(); } );
    const WayPointParametersBase params( nullptr, {}, wpatREGULAR, 0, false, true, true, {} );
    std::unique_ptr< WOWayPointDiscStatic > disc( WOWayPointDiscStatic::New( params, 3 ) );
    std::unique_ptr< WOWayPointRPrism > prism( WOWayPointRPrism::New( params, Vector( 4, 4, 4 ) ) );
-   disc->setPosition( Vector( 50, 0, 3 ) );
-   prism->setPosition( Vector( 50, 0, 3 ) );
 
    auto frame = [&]( WOWayPointAbstract* wp ) {
-      world.clear();
-      world.push_back( wp );
-      glClearColor( 0.0f, 0.0f, 0.5f, 1.0f );
-      quietly( [&] {
-         renderer->setUpSingleCamera( cam, true );
-         renderer->renderScene( cam, world, true );
-      } );
+      rig.world.clear();
+      rig.world.push_back( wp );
+      rig.draw();
       EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
       return NyraTest::ModelViewRig::centrePixel();
    };
-   const std::array< int, 3 > background{ 0, 0, 128 };
+   const NyraTest::RGB background = rig.clear;
    struct Case
    {
       const char* name;
@@ -698,11 +682,11 @@ TEST_P( WayPointKindsOnContext, TheDiscAndThePrismAreDrawnTranslucent )
       }
       const int other = 1 - c.channel;
       EXPECT_GT( p[c.channel], p[other] + 20 ) << p[0] << " " << p[1] << " " << p[2];
-      EXPECT_GT( p[2], 20 ) << "blended over the blue background";
-      EXPECT_LT( p[2], 128 );
+      EXPECT_GT( p[2], 20 ) << "blended over the background";
+      EXPECT_LT( p[2], background[2] );
    }
    prism->disable();
    EXPECT_EQ( frame( prism.get() ), background ) << "hidden while disarmed";
-   world.clear();
+   rig.world.clear();
    ManagerLight::shutdown();
 }

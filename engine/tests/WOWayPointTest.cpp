@@ -326,35 +326,20 @@ TEST_P( WayPointOnContext, TheSphereIsRedOrGreenOverTheBackgroundAndGoneAfterFir
 {
    NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { NyraTest::sharedMediaArg() } );
    NyraTest::ShaderCacheScope shaderCache;
-   NyraTest::ScopedTestWorld scopedWorld;
-   quietly( [] {
-      ManagerShader::init();
-      ManagerTex::init();
-      ManagerModelMultiplicity::init();
-      ManagerLight::init();
-   } );
-   Axes::isVisible = false;
-   NyraTest::StillCamera cam;
-   cam.setPosition( Vector( 40, 0, 3 ) ); // looking along +X at the zone
-   std::unique_ptr< NyraGLRenderer > renderer( quietly( [] { return NyraGLRenderer::New(); } ) );
-   WorldList world( true );
+   NyraTest::ModelViewRig rig; // looking along +X at the zone at the origin
+   quietly( [] { ManagerLight::init(); } );
    WayPointParametersBase params( nullptr, {}, wpatREGULAR, 0, false, true, true, {} );
    std::unique_ptr< CountingWayPoint > wp( CountingWayPoint::New( params, 3 ) );
-   wp->setPosition( Vector( 50, 0, 3 ) );
-   world.push_back( wp.get() );
+   rig.world.push_back( wp.get() );
 
    auto frame = [&] {
-      glClearColor( 0.0f, 0.0f, 0.5f, 1.0f );
-      quietly( [&] {
-         renderer->setUpSingleCamera( cam, true );
-         renderer->renderScene( cam, world, true );
-      } );
+      rig.draw();
       return NyraTest::ModelViewRig::centrePixel();
    };
    const auto red = frame();
    EXPECT_GT( red[0], red[1] + 20 ) << red[0] << " " << red[1] << " " << red[2];
-   EXPECT_GT( red[2], 20 ) << "blended over the blue background";
-   EXPECT_LT( red[2], 128 );
+   EXPECT_GT( red[2], 20 ) << "blended over the background";
+   EXPECT_LT( red[2], rig.clear[2] );
 
    wp->isInverse( true );
    const auto green = frame();
@@ -363,8 +348,8 @@ TEST_P( WayPointOnContext, TheSphereIsRedOrGreenOverTheBackgroundAndGoneAfterFir
    wp->setActivationType( wpatGLOBAL );
    wp->onUpdateWO();
    ASSERT_EQ( wp->isTriggered(), 1 );
-   EXPECT_EQ( frame(), ( std::array< int, 3 >{ 0, 0, 128 } ) ) << "hidden while disarmed";
+   EXPECT_EQ( frame(), rig.clear ) << "hidden while disarmed";
    EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
-   world.clear();
+   rig.world.clear();
    ManagerLight::shutdown();
 }
