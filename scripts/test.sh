@@ -58,6 +58,10 @@ export SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 # a seventh less processor time) and SDL starts no sound-device watcher. Fewer
 # threads also leave less for LeakSanitizer to stop at every exit.
 export LP_NUM_THREADS=0 SDL_AUDIODRIVER=dummy
+# No shader disk cache: parallel tests share nothing through $HOME, and Mesa's
+# cache-writer thread, torn down by Mesa's exit handler, made LeakSanitizer's
+# own tracer crash at the exit of GL tests (3-4 in a hundred, none without it).
+export MESA_SHADER_CACHE_DISABLE=true
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$ROOT/.ci/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$ROOT/.ci/ubsan.supp"

@@ -328,8 +328,10 @@ TEST_F( GLViewModule, MainLoopDifferenceIsTheTimeBetweenUpdates )
    delete m;
    testing::internal::GetCapturedStdout();
    ASSERT_EQ( diffs.size(), 3u );
-   EXPECT_GE( diffs[1], 30u ) << "the paced iteration lies between two updates";
-   EXPECT_GE( diffs[2], 30u );
+   // The loop paces iteration starts 30 ms apart; the update reads the
+   // millisecond clock again after the events, up to one tick later.
+   EXPECT_GE( diffs[1], 29u ) << "the paced iteration lies between two updates";
+   EXPECT_GE( diffs[2], 29u );
 }
 
 // ---- Joystick --------------------------------------------------------------------------
