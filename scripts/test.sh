@@ -83,9 +83,9 @@ run_suite() { # <build dir> <targets> <ctest selection> <cmake options...>
   # shellcheck disable=SC2086 # ctest options
   if ! "${XVFB[@]}" ctest --test-dir "$dir" $select --output-on-failure --no-tests=error -j "$JOBS" </dev/null; then
     checker_crashes_only "$dir" || return 1
-    echo "== $dir: the leak checker itself crashed at the exit of the tests above; running them again (up to three times)"
+    echo "== $dir: the leak checker itself crashed at the exit of the tests above; running them again (up to five times)"
     # shellcheck disable=SC2086 # ctest options
-    "${XVFB[@]}" ctest --test-dir "$dir" $select --output-on-failure --rerun-failed --repeat until-pass:3 </dev/null
+    "${XVFB[@]}" ctest --test-dir "$dir" $select --output-on-failure --rerun-failed --repeat until-pass:5 </dev/null
   fi
   stage_done "$dir: tests"
 }
