@@ -20,6 +20,10 @@ namespace
 /// window has the mouse focus.
 bool focusPointerOn( SDL_Window* w )
 {
+   // Other GL tests' windows open centred on the same display (320 x 240 by
+   // default, larger ones seldom): in the top-left corner nothing covers the
+   // pixels these tests warp the pointer to.
+   SDL_SetWindowPosition( w, 0, 0 );
    SDL_RaiseWindow( w );
    for( int i = 0; i < 2000 && SDL_GetMouseFocus() != w; ++i )
    {
