@@ -447,6 +447,10 @@ void frames( WOImGui& host, int n )
 bool pointerAt( ImVec2 p )
 {
    SDL_Window* w = ManagerWindowing::getCurrentWindow();
+   // Other GL tests' windows open centred on the same display (320 x 240 by
+   // default): the top-left corner keeps this one clear of them.
+   SDL_SetWindowPosition( w, 0, 0 );
+   SDL_RaiseWindow( w );
    SDL_WarpMouseInWindow( w, static_cast< int >( p.x ), static_cast< int >( p.y ) );
    for( int i = 0; i < 2000; ++i )
    {
