@@ -31,6 +31,7 @@
 #include "NyraGLTestUtil.h"
 #include "NyraShaderTestUtil.h"
 #include "NyraTestModule.h"
+#include "WayPointTestUtil.h"
 #include "NyraTestUtil.h"
 #include "SceneTestUtil.h"
 #include "WOWayPointDiscCurrentActor.h"
@@ -84,28 +85,10 @@ using ActorDisc = Recording< WOWayPointDiscCurrentActor >;
 using ActorSphere = Recording< WOWayPointSphericalCurrentActor >;
 using Prism = Recording< WOWayPointRPrism >;
 
-// A windowless module and the objects a test places.
-class WayPointKinds : public ::testing::Test
+// Way-point parameters and owned way points on the shared windowless fixture.
+class WayPointKinds : public NyraTest::WayPointModuleFixture
 {
 protected:
-   void SetUp() override
-   {
-      module = quietly( [] { return TestModule::New( { "{createwindow=0}" } ); } );
-      ASSERT_NE( module->getCamera(), nullptr );
-   }
-   void TearDown() override
-   {
-      for( WO* wo : owned )
-         delete wo;
-      quietly( [&] { delete module; } );
-   }
-   WO* object( const Vector& at )
-   {
-      WO* wo = WO::New();
-      wo->setPosition( at );
-      owned.push_back( wo );
-      return wo;
-   }
    WayPointParametersBase params( std::vector< WO* > activators, WayPointActivationType type = wpatREGULAR,
                                   bool useCamera = false, float frequency = 0,
                                   std::vector< WOWayPointAbstract* > prereqs = {} )
@@ -130,8 +113,6 @@ protected:
       wp->onUpdateWO();
       return testing::internal::GetCapturedStdout();
    }
-   TestModule* module = nullptr;
-   std::vector< WO* > owned;
 };
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "NyraGLTestUtil.h"
 #include "NyraShaderTestUtil.h"
 #include "NyraTestModule.h"
+#include "WayPointTestUtil.h"
 #include "NyraTestUtil.h"
 #include "SceneTestUtil.h"
 #include "WOLight.h"
@@ -72,28 +73,10 @@ protected:
    using WOWayPointSpherical::WOWayPointSpherical;
 };
 
-// A windowless module, its camera and objects the test places.
-class WayPointModule : public ::testing::Test
+// Counting way points on the shared windowless fixture.
+class WayPointModule : public NyraTest::WayPointModuleFixture
 {
 protected:
-   void SetUp() override
-   {
-      module = quietly( [] { return TestModule::New( { "{createwindow=0}" } ); } );
-      ASSERT_NE( module->getCamera(), nullptr );
-   }
-   void TearDown() override
-   {
-      for( WO* wo : owned )
-         delete wo;
-      quietly( [&] { delete module; } );
-   }
-   WO* object( const Vector& at )
-   {
-      WO* wo = WO::New();
-      wo->setPosition( at );
-      owned.push_back( wo );
-      return wo;
-   }
    CountingWayPoint* wayPoint( WayPointActivationType type, std::vector< WO* > activators, bool useCamera,
                                float frequency = 5000, std::vector< WOWayPointAbstract* > prereqs = {} )
    {
@@ -104,8 +87,6 @@ protected:
       owned.push_back( wp );
       return wp;
    }
-   TestModule* module = nullptr;
-   std::vector< WO* > owned;
 };
 
 } // namespace
