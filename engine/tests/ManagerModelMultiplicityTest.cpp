@@ -366,6 +366,33 @@ TEST_F( ModelCache, ReaderChoiceFallsBackByFileEnding )
    }
 }
 
+TEST_F( ModelCache, ModelsWithPositionsThatAreNotFiniteAreRefusedNamingTheFile )
+{
+   // Their box, culling and picking would mean nothing; no other reader is
+   // tried, as none would read the numbers differently.
+   writeFile( tmp.file( "some_nan.obj" ), "v 0 0 0\nv 1 0 0\nv 0 1 0\nv nan 0 0\nf 1 2 3\nf 1 2 4\n" );
+   const struct
+   {
+      std::string path;
+      std::string says;
+   } cases[] = {
+      { NyraTest::dataDir() + "models/all_positions_infinite.ply", "3 of the 3 vertex positions of " },
+      { tmp.file( "some_nan.obj" ), "1 of the 6 vertex positions of " },
+   };
+   for( const auto& c : cases )
+   {
+      testing::internal::CaptureStdout();
+      ModelDataShared* m = ManagerModelMultiplicity::getModelDataSharedFromFile( c.path, Vector( 1, 1, 1 ), mstSMOOTH );
+      const std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_EQ( m, nullptr ) << c.path;
+      ManagerModelMultiplicity::destroyModelSharedData( m );
+      EXPECT_THAT( out, HasSubstr( "ERROR: " ) ) << c.path;
+      EXPECT_THAT( out, HasSubstr( c.says + c.path + " are not finite numbers (infinite or NaN); the model is "
+                                                     "refused...\n" ) );
+      EXPECT_THAT( out, Not( HasSubstr( "ASSIMP failed to import" ) ) ) << c.path;
+   }
+}
+
 // ---- Models deleted while their data loads ----------------------------------------------
 
 namespace
@@ -518,7 +545,8 @@ TEST( ModelCacheDeath, MalformedScenesTakeTheFailurePath )
       bool async;
       const char* reason;
    } cases[] = {
-      { "light_without_node.ogex", true, "Validation failed: aiScene::mLights\\[0\\] has no corresponding node" },
+      { "face_index_out_of_range.ply", true,
+        "Validation failed: aiMesh::mFaces\\[0\\]::mIndices\\[2\\] is out of range" },
       { "groups_with_colour.raw", true, "Validation failed: A node of the scene-graph is nullptr" },
       { "vertex_count_past_file.off", false, "OFF header declares 35353523538 vertices and 1 faces" },
    };

@@ -4,9 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "ManagerModelMultiplicity.h"
 #include "Model.h"
@@ -17,6 +20,7 @@
 #include "ModelReaderTestUtil.h"
 #include "NyraGeometryRayVsFace.h"
 #include "SceneTestUtil.h"
+#include "WO.h"
 
 using namespace Nyra;
 using ::testing::HasSubstr;
@@ -166,5 +170,59 @@ TEST( ModelInterpolationGL, RefusalsSayWhyAndLeaveTheOutputAlone )
    EXPECT_FALSE( ok );
    EXPECT_EQ( uv, Vector( 9, 9, 9 ) );
    EXPECT_EQ( out[0], 9 );
+   EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
+}
+
+TEST( ModelInterpolationGL, TextureCoordinateOfAFileModelOnlyWhereTheFileHasThem )
+{
+   // Through the path users take: an object made from an OBJ file, read by
+   // the assimp bridge, which writes zero coordinates when the file has none.
+   NYRA_REQUIRE_GL_AND_TEXTURES();
+   ManagerModelMultiplicity::init();
+   NyraTest::ScopedTempDir tmp;
+   const std::string quad = "v -1 0 1\nv 1 0 1\nv 1 0 -1\nv -1 0 -1\n";
+   std::ofstream( tmp.file( "plain.obj" ) ) << quad << "f 1 2 3 4\n";
+   std::ofstream( tmp.file( "mapped.obj" ) ) << quad << "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nf 1/1 2/2 3/3 4/4\n";
+   const struct
+   {
+      const char* file;
+      bool answers;
+   } cases[] = { { "plain.obj", false }, { "mapped.obj", true } };
+   for( const auto& c : cases )
+   {
+      std::unique_ptr< WO > wo( WO::New( tmp.file( c.file ), Vector( 1, 1, 1 ), mstSMOOTH ) );
+      bool loaded = false;
+      wo->upon_async_model_loaded( [&] { loaded = true; } );
+      const std::string loading = captured( [&] {
+         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 240 );
+         while( !loaded && std::chrono::steady_clock::now() < end )
+         {
+            ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances();
+            std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+         }
+      } );
+      ASSERT_TRUE( loaded ) << loading;
+      // The file's y = 0 plane is the engine's z = 0 plane.
+      NyraGeometryRayVsFace face;
+      Vector at;
+      ASSERT_EQ( wo->getModel()->getNearestPointWhereLineIntersectsMe( { 0.5f, 0.25f, 5 }, { 0.5f, 0.25f, -5 }, at,
+                                                                      true, false, nullptr, &face ),
+                 geoSUCCESS )
+         << c.file;
+      Vector uv( 9, 9, 9 );
+      bool ok = !c.answers;
+      const std::string out = captured( [&] { ok = wo->getModel()->getUVCoordInterpolatedAcrossFace( face, uv ); } );
+      EXPECT_EQ( ok, c.answers ) << c.file;
+      if( c.answers )
+      {
+         EXPECT_NEAR( uv.x, 0.75f, 1e-5f ) << c.file;
+         EXPECT_NEAR( uv.y, 0.625f, 1e-5f ) << c.file; // v = (1 - file z) / 2, file z = -engine y
+      }
+      else
+      {
+         EXPECT_THAT( out, HasSubstr( "the mesh has no texture coordinates" ) ) << c.file;
+         EXPECT_EQ( uv, Vector( 9, 9, 9 ) ) << c.file;
+      }
+   }
    EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
 }

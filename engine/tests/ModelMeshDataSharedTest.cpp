@@ -330,6 +330,45 @@ TEST( ModelMeshDataSharedGL, UnderSamplingReplacesTheGPUIndexList )
    EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
 }
 
+TEST( ModelMeshDataSharedGL, UnderSamplingRefusesVerticesItsIndexTypeCannotHold )
+{
+   // 300 vertices, one triangle among the first ones: 8-bit indices, which
+   // cannot reach every vertex the under-sampled list names.
+   NYRA_REQUIRE_GL_WINDOW( GLContextKind::Core33, false, { NyraTest::sharedMediaArg() } );
+   NyraTest::ShaderCacheScope shaderCache;
+   ManagerShader::init();
+   ManagerModelMultiplicity::init();
+   auto g = std::make_unique< ModelMeshRenderDataGenerator >();
+   for( int i = 0; i < 300; ++i )
+      g->getVerts()->push_back( Vector( static_cast< float >( i ), static_cast< float >( i % 3 ), 0 ) );
+   *g->getIndicies() = { 0, 1, 2 };
+   ModelMeshDataShared data( std::move( g ) );
+   const ModelMeshSkin skin = skinWith( mstSMOOTH );
+   data.generateRenderData( mstSMOOTH, mrtVBO, GL_TRIANGLES );
+   const ModelMeshRenderData* r = data.getModelMeshRenderData( mstSMOOTH, GL_TRIANGLES );
+   ASSERT_EQ( r->getIdxMemType(), static_cast< GLenum >( GL_UNSIGNED_BYTE ) );
+   for( const int factor : { 1, 2 } )
+   {
+      testing::internal::CaptureStdout();
+      data.underSampleMeshWithFactor( factor, skin );
+      EXPECT_THAT( testing::internal::GetCapturedStdout(),
+                   HasSubstr( "cannot under-sample by " + std::to_string( factor ) + ": vertex " +
+                              std::to_string( 300 - factor ) +
+                              " does not fit the render data's 8-bit indices; index list unchanged...\n" ) );
+      EXPECT_EQ( r->getIdxSize(), 3 );
+   }
+   // Every 150th vertex: 0 and 150 fit.
+   data.underSampleMeshWithFactor( 150, skin );
+   EXPECT_EQ( r->getIdxSize(), 2 );
+   uint8_t gpu[2] = {};
+   glBindBuffer( GL_ELEMENT_ARRAY_BUFFER, r->getVBOIdx() );
+   glGetBufferSubData( GL_ELEMENT_ARRAY_BUFFER, 0, sizeof( gpu ), gpu );
+   glBindBuffer( GL_ELEMENT_ARRAY_BUFFER, 0 );
+   EXPECT_EQ( gpu[0], 0 );
+   EXPECT_EQ( gpu[1], 150 );
+   EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
+}
+
 TEST( ModelMeshDataSharedGL, UploadedRenderDataIsReadThroughMappedBuffers )
 {
    NYRA_REQUIRE_GL_WINDOW( GLContextKind::Core33, false, { NyraTest::sharedMediaArg() } );

@@ -22,21 +22,10 @@
 #include "ModelParserAssimp.h"
 #include "ModelReaderTestUtil.h"
 
-// GCC marks an AddressSanitizer build with a macro, clang 16 only with a feature test.
-#if defined( __SANITIZE_ADDRESS__ )
-#define NYRA_TEST_LSAN 1
-#elif defined( __has_feature )
-#if __has_feature( address_sanitizer )
-#define NYRA_TEST_LSAN 1
-#endif
-#endif
-#if defined( NYRA_TEST_LSAN )
-#include <sanitizer/lsan_interface.h>
-#endif
-
 using namespace Nyra;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace
 {
@@ -78,7 +67,68 @@ void writeSTL( const std::string& path, int n )
    f << "endsolid t\n";
 }
 
+// An ASCII PLY of n vertices (i, i mod 7, 1) and the given faces.
+void writePLY( const std::string& path, size_t n, const std::vector< std::vector< uint32_t > >& faces )
+{
+   std::ofstream f( path );
+   f << "ply\nformat ascii 1.0\nelement vertex " << n << "\nproperty float x\nproperty float y\nproperty float z\n"
+     << "element face " << faces.size() << "\nproperty list uchar int vertex_indices\nend_header\n";
+   for( size_t i = 0; i < n; ++i )
+      f << i << ' ' << i % 7 << " 1\n";
+   for( const auto& face : faces )
+   {
+      f << face.size();
+      for( uint32_t v : face )
+         f << ' ' << v;
+      f << '\n';
+   }
+}
+
+// Index k of the render data's index array, read with its element type.
+uint32_t indexAt( const ModelMeshRenderData& r, size_t k )
+{
+   const size_t width = ModelMeshRenderData::indexTypeSize( r.getIdxMemType() );
+   uint32_t v = 0;
+   std::memcpy( &v, static_cast< const char* >( r.getVAIdx() ) + k * width, width ); // little-endian
+   return v;
+}
+
 } // namespace
+
+TEST( ModelParserAssimp, IndexTypeHoldsTheLargestIndexAndTheLastVertex )
+{
+   // Few indices that point at high-numbered vertices: the width follows the
+   // vertex count, so nothing is narrowed away, in the drawn mesh and in the
+   // lists picking and the spatial indices use. Each type's all-ones value
+   // stays free, as in generated render data.
+   NyraTest::ScopedTempDir tmp;
+   const struct
+   {
+      size_t vertices;
+      GLenum type;
+   } cases[] = { { 255, GL_UNSIGNED_BYTE },   { 256, GL_UNSIGNED_SHORT }, { 300, GL_UNSIGNED_SHORT },
+                 { 65535, GL_UNSIGNED_SHORT }, { 65536, GL_UNSIGNED_INT } };
+   for( const auto& c : cases )
+   {
+      const uint32_t last = static_cast< uint32_t >( c.vertices - 1 );
+      const std::vector< uint32_t > face = { 0, last / 2, last };
+      const std::string path = tmp.file( std::to_string( c.vertices ) + ".ply" );
+      writePLY( path, c.vertices, { face } );
+      auto p = parseAssimp( path );
+      ASSERT_NE( p->model, nullptr ) << p->out;
+      const ModelMeshRenderData& r = renderData( *p, 0 );
+      ASSERT_EQ( r.getVtxSize(), static_cast< GLsizei >( c.vertices ) );
+      EXPECT_EQ( r.getIdxMemType(), c.type ) << c.vertices;
+      ASSERT_EQ( r.getIdxSize(), 3 );
+      const auto* g = p->mesh( 0 )->getMeshDataShared()->getRenderDataGenerator();
+      for( size_t k = 0; k < 3; ++k )
+      {
+         EXPECT_EQ( indexAt( r, k ), face[k] ) << c.vertices;
+         EXPECT_EQ( g->getIndicies()->at( k ), face[k] ) << c.vertices;
+         EXPECT_EQ( p->model->getCompositeIndexList().at( k ), face[k] ) << c.vertices;
+      }
+   }
+}
 
 TEST( ModelParserAssimp, IndexTypeFollowsTheIndexCount )
 {
@@ -224,45 +274,31 @@ TEST( ModelParserAssimp, FilesAssimpCannotRead )
 TEST( ModelParserAssimp, MalformedScenesAreRefusedWithEveryShadingType )
 {
    // Each of these crashed or hung the import before: the later steps take a
-   // light with no node (assertion), a null node in the RAW importer's tree
-   // (segmentation fault) or an index past the vertices (read out of bounds)
-   // for granted; the OFF and PLY headers had assimp size arrays from counts
-   // the files cannot hold (minutes, gigabytes), or read a header that never
-   // ends for ever.
+   // null node in the RAW importer's tree (segmentation fault) or an index
+   // past the vertices (read out of bounds) for granted; the OFF and PLY
+   // headers had assimp size arrays from counts the files cannot hold
+   // (minutes, gigabytes), or read a header that never ends for ever.
    const struct
    {
       const char* file;
       const char* reason;
-      bool assimpLeaks; ///< assimp leaks a node of the scene it refuses
    } cases[] = {
-      { "light_without_node.ogex",
-        "Validation failed: aiScene::mLights[0] has no corresponding node in the scene graph (light1)", false },
-      { "groups_with_colour.raw", "Validation failed: A node of the scene-graph is nullptr", true },
-      { "groups_with_texture.raw", "Validation failed: A node of the scene-graph is nullptr", true },
-      { "face_index_out_of_range.ply", "Validation failed: aiMesh::mFaces[0]::mIndices[2] is out of range", false },
+      { "groups_with_colour.raw", "Validation failed: A node of the scene-graph is nullptr" },
+      { "groups_with_texture.raw", "Validation failed: A node of the scene-graph is nullptr" },
+      { "face_index_out_of_range.ply", "Validation failed: aiMesh::mFaces[0]::mIndices[2] is out of range" },
       { "vertex_count_past_file.off",
         "OFF header declares 35353523538 vertices and 1 faces; they need at least 70707047077 bytes, the 421 bytes "
-        "after the header cannot hold them",
-        false },
-      { "header_never_ends.ply", "PLY header has no end_header line", false },
+        "after the header cannot hold them" },
+      { "header_never_ends.ply", "PLY header has no end_header line" },
       { "vertex_count_past_file.ply",
         "PLY header declares 10000000 vertex, 1 face; they need at least 60000001 bytes, the 418 bytes after the "
-        "header cannot hold them",
-        false },
+        "header cannot hold them" },
    };
    for( const auto& c : cases )
       for( const MESH_SHADING_TYPE shading : { mstSMOOTH, mstFLAT, mstNONE, mstAUTO } )
       {
          const std::string path = NyraTest::dataDir() + "models/" + c.file;
-#if defined( NYRA_TEST_LSAN )
-         if( c.assimpLeaks )
-            __lsan_disable();
-#endif
          auto p = parseAssimp( path, shading );
-#if defined( NYRA_TEST_LSAN )
-         if( c.assimpLeaks )
-            __lsan_enable();
-#endif
          EXPECT_EQ( p->model, nullptr ) << c.file;
          EXPECT_THAT( p->out, HasSubstr( std::string( "ASSIMP Parse ERROR: " ) ) ) << c.file;
          EXPECT_THAT( p->out, HasSubstr( std::string( ": " ) + c.reason + "\nCould not load " + path + "\n" ) );
@@ -279,6 +315,22 @@ TEST( ModelParserAssimp, MalformedScenesAreRefusedWithEveryShadingType )
    auto p = parseAssimp( tmp.file( "huge.stl" ) );
    EXPECT_EQ( p->model, nullptr );
    EXPECT_THAT( p->out, HasSubstr( "ASSIMP Parse ERROR: " ) );
+}
+
+TEST( ModelParserAssimp, LightsAndCamerasWithoutANodeAreDroppedAndTheGeometryLoads )
+{
+   // Some importers give lights (or cameras) no node, which validation
+   // refuses; the engine uses neither, so they go before validation.
+   for( const char* file : { "light_without_node.ogex", "light_and_camera.ogex" } )
+      for( const MESH_SHADING_TYPE shading : { mstSMOOTH, mstFLAT, mstNONE, mstAUTO } )
+      {
+         auto p = parseAssimp( NyraTest::dataDir() + "models/" + file, shading );
+         ASSERT_NE( p->model, nullptr ) << file << "\n" << p->out;
+         EXPECT_THAT( p->out, Not( HasSubstr( "ERROR" ) ) ) << file;
+         ASSERT_EQ( p->model->getModelMeshes().size(), 1u ) << file;
+         EXPECT_EQ( p->model->getCompositeVertexList().size(), 3u ) << file;
+         EXPECT_EQ( p->model->getCompositeIndexList().size(), 3u ) << file;
+      }
 }
 
 TEST( ModelParserAssimpDeath, InvalidShadingTypeAborts )

@@ -148,3 +148,34 @@ TEST( ModelParserOBJ, TextureSeamRepairs )
    ModelParserOBJ::duplicateVerticesWithUTextureCoordinatesNear0InFacesNear1( &bare );
    EXPECT_EQ( bare.getVerts()->size(), 3u );
 }
+
+TEST( ModelParserOBJ, IndicesPastTheNarrowTypesStayWhole )
+{
+   // A fan over n vertices: indices up to n - 1 around each type's limit.
+   NyraTest::ScopedTempDir tmp;
+   const struct
+   {
+      size_t n;
+      GLenum type; ///< by the index count 3 (n - 2), which passes n - 1
+   } cases[] = { { 255, GL_UNSIGNED_SHORT },
+                 { 256, GL_UNSIGNED_SHORT },
+                 { 65535, GL_UNSIGNED_INT },
+                 { 65536, GL_UNSIGNED_INT } };
+   for( const auto& [n, type] : cases )
+   {
+      const std::string path = tmp.file( std::to_string( n ) + ".obj" );
+      {
+         std::ofstream f( path );
+         for( size_t i = 0; i < n; ++i )
+            f << "v " << i << ' ' << i % 7 << " 1\n";
+         for( size_t k = 2; k < n; ++k )
+            f << "f 1 " << k << ' ' << k + 1 << '\n';
+      }
+      auto p = parseOBJ( path );
+      ASSERT_NE( p->model, nullptr ) << p->out;
+      ModelMeshRenderDataGenerator& g = generatorOf( p->mesh( 0 ) );
+      ASSERT_EQ( g.getVerts()->size(), n );
+      ASSERT_EQ( g.getIndicies()->size(), 3 * ( n - 2 ) );
+      EXPECT_EQ( NyraTest::expectGeneratedIndicesWhole( g ), type ) << n;
+   }
+}

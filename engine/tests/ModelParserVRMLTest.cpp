@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -164,4 +165,40 @@ TEST( ModelParserVRML, CompositeListsJoinEqualPointsOfAllShapes )
    EXPECT_EQ( reader.getCompositeVertexList().size(), 4u );
    EXPECT_THAT( reader.getCompositeIndexList(), ElementsAre( 0, 1, 2, 1, 2, 3 ) );
    EXPECT_EQ( reader.getFixedPoint(), Vector( 0.5f, 0.5f, 0.0002f ) );
+}
+
+TEST( ModelParserVRML, IndicesPastTheNarrowTypesStayWhole )
+{
+   // One face over n points to the last of them: the width follows the
+   // largest index, whatever the index count.
+   NYRA_REQUIRE_GL_AND_TEXTURES();
+   NyraTest::ScopedTempDir tmp;
+   const struct
+   {
+      size_t points;
+      GLenum type;
+   } cases[] = { { 255, GL_UNSIGNED_BYTE },
+                 { 256, GL_UNSIGNED_SHORT },
+                 { 65535, GL_UNSIGNED_SHORT },
+                 { 65536, GL_UNSIGNED_INT } };
+   for( const auto& c : cases )
+   {
+      const std::string path = tmp.file( std::to_string( c.points ) + ".wrl" );
+      {
+         std::ofstream f( path );
+         f << "#VRML V1.0 ascii\n\nSeparator {\nSeparator {\nTexture2 {\nfilename plain.png\n}\nCoordinate3 {\n"
+              "point [\n";
+         for( size_t i = 0; i < c.points; ++i )
+            f << i << ' ' << i % 7 << " 1,\n";
+         f << "]\n}\nTextureCoordinate2 {\npoint [\n0 0,\n]\n}\nIndexedFaceSet {\ncoordIndex [\n0, "
+           << ( c.points - 1 ) / 2 << ", " << c.points - 1 << ", -1,\n]\ntextureCoordIndex [\n0, 0, 0, -1,\n]\n}\n}\n}\n";
+      }
+      auto p = parseVRML( path );
+      ASSERT_NE( p->model, nullptr ) << p->out;
+      ModelMeshRenderDataGenerator& g = *p->mesh( 0 )->getMeshDataShared()->getRenderDataGenerator();
+      ASSERT_EQ( g.getVerts()->size(), c.points );
+      const auto last = static_cast< uint32_t >( c.points - 1 );
+      ASSERT_THAT( *g.getIndicies(), ElementsAre( 0u, last / 2, last ) );
+      EXPECT_EQ( NyraTest::expectGeneratedIndicesWhole( g ), c.type ) << c.points;
+   }
 }

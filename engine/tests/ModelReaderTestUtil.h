@@ -3,12 +3,15 @@
 // started, and one reader run with its output captured.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "ManagerModelMultiplicity.h"
 #include "ManagerTex.h"
 #include "ModelDataShared.h"
+#include "ModelMeshRenderData.h"
+#include "ModelMeshRenderDataGenerator.h"
 #include "NyraGLTestUtil.h"
 #include "NyraTestUtil.h"
 
@@ -45,6 +48,30 @@ std::unique_ptr< ParsedModel< Reader > > parseModel( const std::string& path,
    p->model = p->reader->parse();
    p->out = testing::internal::GetCapturedStdout();
    return p;
+}
+
+// Generates smooth-triangle render data from the generator and checks that
+// its index array, read with its element type, is the generator's index list
+// (nothing narrowed away); returns the element type.
+inline GLenum expectGeneratedIndicesWhole( Nyra::ModelMeshRenderDataGenerator& g )
+{
+   Nyra::ModelMeshRenderData r = g.generate( Nyra::mstSMOOTH, GL_TRIANGLES );
+   const auto& want = *g.getIndicies();
+   const size_t width = Nyra::ModelMeshRenderData::indexTypeSize( r.getIdxMemType() );
+   EXPECT_EQ( r.getIdxSize(), static_cast< GLsizei >( want.size() ) );
+   for( size_t k = 0; k < want.size() && k < static_cast< size_t >( r.getIdxSize() ); ++k )
+   {
+      uint32_t v = 0;
+      std::memcpy( &v, static_cast< const char* >( r.getVAIdx() ) + k * width, width ); // little-endian
+      if( v != want[k] )
+      {
+         ADD_FAILURE() << "index " << k << " is " << v << ", not " << want[k];
+         break;
+      }
+   }
+   const GLenum type = r.getIdxMemType();
+   r.destroyAllCPUSideAndGPUSideData();
+   return type;
 }
 
 } // namespace NyraTest

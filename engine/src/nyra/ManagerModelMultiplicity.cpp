@@ -1,6 +1,7 @@
 #include "ManagerModelMultiplicity.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -211,15 +212,35 @@ ManagerModelMultiplicity::ReadResult ManagerModelMultiplicity::readModelFile( co
          r.tasks = reader.takeMainThreadTasks();
       return r;
    };
+   ReadResult r;
    if( endsWith( lower, ".wrl" ) )
-      if( ReadResult r = attempt( ModelParserVRML( modelFileName, scale, shadingType ) ); r.model )
-         return r;
-   if( ReadResult r = attempt( ModelParserAssimp( modelFileName, scale, shadingType ) ); r.model )
-      return r;
-   fmt::print( "ASSIMP failed to import {:s}...\n", modelFileName );
-   if( endsWith( lower, ".obj" ) )
-      return attempt( ModelParserOBJ( modelFileName, scale, shadingType ) );
-   return ReadResult{};
+      r = attempt( ModelParserVRML( modelFileName, scale, shadingType ) );
+   if( !r.model )
+      r = attempt( ModelParserAssimp( modelFileName, scale, shadingType ) );
+   if( !r.model )
+   {
+      fmt::print( "ASSIMP failed to import {:s}...\n", modelFileName );
+      if( endsWith( lower, ".obj" ) )
+         r = attempt( ModelParserOBJ( modelFileName, scale, shadingType ) );
+   }
+   // A position that is not a finite number leaves the box, culling and
+   // picking meaningless, and no other reader would read the file better.
+   if( r.model )
+   {
+      const auto& verts = r.model->getCompositeVertexList();
+      const auto bad = std::count_if( verts.begin(), verts.end(), []( const Vector& v ) {
+         return !std::isfinite( v.x ) || !std::isfinite( v.y ) || !std::isfinite( v.z );
+      } );
+      if( bad > 0 )
+      {
+         fmt::print( "ERROR: {:s}: {:d} of the {:d} vertex positions of {:s} are not finite numbers (infinite or NaN); "
+                     "the model is refused...\n",
+                     NYRA_FILE_LINE_STR, bad, verts.size(), modelFileName );
+         destroyModelSharedData( r.model );
+         return ReadResult{};
+      }
+   }
+   return r;
 }
 
 ModelDataShared* ManagerModelMultiplicity::getModelDataSharedFromFile( const std::string& modelFileName,

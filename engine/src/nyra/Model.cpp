@@ -721,7 +721,7 @@ namespace
 // The render data and in-mesh vertex indices of a hit face's three corners
 // (all read from the mesh of the first corner), or null after a message.
 ModelMeshRenderData* faceRecords( const ModelDataShared& data, const NyraGeometryRayVsFace& face, const char* method,
-                                  uint32_t ( &vertexInMesh )[3] )
+                                  uint32_t ( &vertexInMesh )[3], const ModelMeshDataShared** meshDataOut = nullptr )
 {
    const auto& map = data.getMapCompositeIndexToSubMeshIndex();
    const unsigned int corners[3] = { face.compIdxA, face.compIdxB, face.compIdxC };
@@ -745,6 +745,8 @@ ModelMeshRenderData* faceRecords( const ModelDataShared& data, const NyraGeometr
       meshData ? meshData->getModelMeshRenderData( mesh->getSkin().getMeshShadingType(), GL_TRIANGLES ) : nullptr;
    if( rd == nullptr )
       std::cout << "Model::" << method << "(...): the mesh has no render data for its shading type and triangles...\n";
+   if( meshDataOut != nullptr )
+      *meshDataOut = meshData;
    return rd;
 }
 
@@ -781,10 +783,12 @@ bool Model::getUVCoordInterpolatedAcrossFace( const NyraGeometryRayVsFace& face,
       return false;
    }
    uint32_t v[3];
-   ModelMeshRenderData* rd = faceRecords( *data, face, "getUVCoordOnFace", v );
+   const ModelMeshDataShared* meshData = nullptr;
+   ModelMeshRenderData* rd = faceRecords( *data, face, "getUVCoordOnFace", v, &meshData );
    if( rd == nullptr )
       return false;
-   if( rd->getTexCoordsOffset().empty() )
+   // Render data may hold zero coordinates for a source that had none.
+   if( rd->getTexCoordsOffset().empty() || !meshData->hasSourceTextureCoordinates() )
    {
       std::cout << "Model::getUVCoordOnFace(...): the mesh has no texture coordinates...\n";
       return false;

@@ -594,8 +594,18 @@ void ModelMeshDataShared::underSampleMeshWithFactor( int factor, const ModelMesh
    }
    const GLsizei n = r->getVtxSize() / factor;
    const GLenum type = r->getIdxMemType();
-   if( ModelMeshRenderData::indexTypeSize( type ) == 0 )
+   const size_t width = ModelMeshRenderData::indexTypeSize( type );
+   if( width == 0 )
       return;
+   // The new list reaches vertex (n - 1) * factor, which the index type,
+   // chosen for the render data's own list, may not hold.
+   const uint64_t largest = n > 0 ? static_cast< uint64_t >( n - 1 ) * static_cast< uint64_t >( factor ) : 0;
+   if( largest > ( uint64_t( 1 ) << ( 8 * width ) ) - 1 )
+   {
+      std::cout << "ERROR: " << NYRA_FILE_LINE_STR << ": cannot under-sample by " << factor << ": vertex " << largest
+                << " does not fit the render data's " << 8 * width << "-bit indices; index list unchanged...\n";
+      return;
+   }
    r->setIdxSize( static_cast< unsigned int >( n ) );
    glBindBuffer( GL_ELEMENT_ARRAY_BUFFER, r->getVBOIdx() );
    if( type == GL_UNSIGNED_BYTE )

@@ -80,6 +80,11 @@ public:
       renderDataGenerator = std::move( g );
    }
    const std::optional< MMRD_to_send >& getPendingRenderData() const { return mmrd_to_send_to_gpu; }
+   /// Whether the mesh's source file gave texture coordinates. A reader that
+   /// writes zero coordinates for a source without them clears it; the
+   /// texture-coordinate query at a hit refuses such a mesh.
+   bool hasSourceTextureCoordinates() const { return sourceHasTexCoords; }
+   void setHasSourceTextureCoordinates( bool has ) { sourceHasTexCoords = has; }
 
    /// Draws with the skin's key, generating render data on first use. The
    /// skin is already bound by the mesh.
@@ -114,6 +119,7 @@ protected:
    std::optional< MMRD_to_send > mmrd_to_send_to_gpu;
    /// Pairs whose generation failed (no generator): reported once, not retried.
    std::set< Key > failedKeys;
+   bool sourceHasTexCoords = true;
 
    static Key keyOf( const MESH_SHADING_TYPE& shadingType, GLenum glPrimType )
    {

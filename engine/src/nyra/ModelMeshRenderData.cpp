@@ -106,6 +106,17 @@ size_t ModelMeshRenderData::indexTypeSize( GLenum type )
    }
 }
 
+GLenum ModelMeshRenderData::narrowestIndexType( uint64_t largestIndex )
+{
+   if( largestIndex <= 254 )
+      return GL_UNSIGNED_BYTE;
+   if( largestIndex <= 65534 )
+      return GL_UNSIGNED_SHORT;
+   if( largestIndex <= 4294967294ull )
+      return GL_UNSIGNED_INT;
+   return GL_OUT_OF_MEMORY;
+}
+
 void ModelMeshRenderData::initMemberData()
 {
    glMapBufferPtr = nullptr;

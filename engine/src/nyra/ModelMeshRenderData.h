@@ -47,6 +47,11 @@ public:
    static void freeArray( void* array );
    /// Bytes per index of a GL index type: 1, 2, 4, or 0 for any other type.
    static size_t indexTypeSize( GLenum idxMemType );
+   /// The narrowest GL index type that holds every index up to largestIndex,
+   /// each type's all-ones value kept free (the fixed restart index):
+   /// GL_UNSIGNED_BYTE up to 254, GL_UNSIGNED_SHORT up to 65534,
+   /// GL_UNSIGNED_INT up to 4294967294, GL_OUT_OF_MEMORY above.
+   static GLenum narrowestIndexType( uint64_t largestIndex );
 
    /// Sets pointers, names and counts to null or 0 and the layout to its
    /// defaults; frees nothing.

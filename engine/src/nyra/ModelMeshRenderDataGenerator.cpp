@@ -200,13 +200,9 @@ ModelMeshRenderDataGenerator::~ModelMeshRenderDataGenerator() = default;
 
 GLenum ModelMeshRenderDataGenerator::chooseIndexType( size_t count, uint64_t maxIndex )
 {
-   // The all-ones value of each type stays free (it is the fixed restart index).
-   if( count <= 254 && maxIndex <= 254 )
-      return GL_UNSIGNED_BYTE;
-   if( count <= 65534 && maxIndex <= 65534 )
-      return GL_UNSIGNED_SHORT;
-   if( count <= 4294967294ull && maxIndex <= 4294967294ull )
-      return GL_UNSIGNED_INT;
+   const GLenum type = ModelMeshRenderData::narrowestIndexType( std::max< uint64_t >( count, maxIndex ) );
+   if( type != GL_OUT_OF_MEMORY )
+      return type;
    std::cout << "Too many indices in mesh to fit in GL_UNSIGNED_INT, this behavior is unsupported.\n";
    return GL_OUT_OF_MEMORY;
 }

@@ -1,6 +1,7 @@
 #include "ModelParserAssimp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,68 @@
 
 namespace Nyra
 {
+
+namespace
+{
+
+// The faces' indices in face order, in a new array of T (values narrowed; the
+// caller picks a T that holds them).
+template< typename T >
+void* copyFaceIndices( const aiMesh& mesh, size_t count )
+{
+   void* array = ModelMeshRenderData::allocArray( count * sizeof( T ) );
+   T* out = static_cast< T* >( array );
+   size_t k = 0;
+   for( unsigned int f = 0; f < mesh.mNumFaces; ++f )
+      for( unsigned int j = 0; j < mesh.mFaces[f].mNumIndices; ++j )
+         out[k++] = static_cast< T >( mesh.mFaces[f].mIndices[j] );
+   return array;
+}
+
+// True when the node or one below it has the name (null nodes skipped: the
+// scene is not validated yet).
+bool hasNodeNamed( const aiNode* node, const aiString& name )
+{
+   if( node == nullptr )
+      return false;
+   if( node->mName == name )
+      return true;
+   for( unsigned int i = 0; i < node->mNumChildren; ++i )
+      if( node->mChildren != nullptr && hasNodeNamed( node->mChildren[i], name ) )
+         return true;
+   return false;
+}
+
+// Deletes the entries of a scene's light or camera list that no node names,
+// keeping the others in order.
+template< typename T >
+void dropEntriesWithoutNode( const aiNode* root, T**& list, unsigned int& count )
+{
+   if( list == nullptr )
+      return;
+   unsigned int kept = 0;
+   for( unsigned int i = 0; i < count; ++i )
+   {
+      if( list[i] != nullptr && hasNodeNamed( root, list[i]->mName ) )
+         list[kept++] = list[i];
+      else
+         delete list[i];
+   }
+   count = kept;
+   if( kept == 0 )
+   {
+      delete[] list;
+      list = nullptr;
+   }
+}
+
+void dropLightsAndCamerasWithoutNode( aiScene& scene )
+{
+   dropEntriesWithoutNode( scene.mRootNode, scene.mLights, scene.mNumLights );
+   dropEntriesWithoutNode( scene.mRootNode, scene.mCameras, scene.mNumCameras );
+}
+
+} // namespace
 
 class ModelParserAssimp::Pimpl
 {
@@ -79,9 +142,9 @@ ModelDataShared* ModelParserAssimp::parse()
 
 ModelDataShared* ModelParserAssimp::Pimpl::parse()
 {
-   // Validation comes first: the later steps take a malformed scene (a light
-   // or camera no node names, a null node, an index past the vertices) for
-   // granted and crash on it; with it such a file is refused.
+   // Validation comes first: the later steps take a malformed scene (a null
+   // node, an index past the vertices) for granted and crash on it; with it
+   // such a file is refused.
    constexpr unsigned int common = aiProcess_ValidateDataStructure | aiProcess_CalcTangentSpace |
                                    aiProcess_Triangulate | aiProcess_PreTransformVertices |
                                    aiProcess_ImproveCacheLocality | aiProcess_FixInfacingNormals |
@@ -124,7 +187,14 @@ ModelDataShared* ModelParserAssimp::Pimpl::parse()
    // size its arrays from them for minutes.
    if( const std::string why = findImpossibleModelHeaderCounts( filename ); !why.empty() )
       return refuse( why );
-   const aiScene* scene = importer.ReadFile( filename, steps );
+   // Read first, then drop the lights and cameras no node names (some
+   // importers make them so, and the engine uses neither), then validate and
+   // post-process.
+   const aiScene* read = importer.ReadFile( filename, 0 );
+   if( !read )
+      return refuse( importer.GetErrorString() );
+   dropLightsAndCamerasWithoutNode( const_cast< aiScene& >( *read ) );
+   const aiScene* scene = importer.ApplyPostProcessing( steps );
    if( !scene )
       return refuse( importer.GetErrorString() );
    centerPt = compute_aiModelCenterPtAcrossAllMeshes( scene );
@@ -148,8 +218,11 @@ Vector ModelParserAssimp::Pimpl::compute_aiModelCenterPtAcrossAllMeshes( const a
          continue;
       for( unsigned int v = 0; v < mesh->mNumVertices; ++v )
       {
+         // A position that is not finite would move every other one; the
+         // model cache refuses such a model after the reader.
          const aiVector3D& p = mesh->mVertices[v];
-         updateMinMaxVector( mn, mx, Vector( p.x, p.y, p.z ) );
+         if( std::isfinite( p.x ) && std::isfinite( p.y ) && std::isfinite( p.z ) )
+            updateMinMaxVector( mn, mx, Vector( p.x, p.y, p.z ) );
       }
    }
    return ( mn + mx ) / 2.0f;
@@ -180,31 +253,27 @@ void ModelParserAssimp::Pimpl::processNode( const aiScene* scene, const aiNode* 
 template< typename TVertex >
 bool ModelParserAssimp::Pimpl::populateRenderDataFromAIMesh( ModelMeshRenderData& r, const aiMesh& mesh )
 {
-   // Indices in the narrowest type the index count allows (255 and 65535 still narrow).
+   // Indices in the narrowest type that holds the largest of them and the
+   // last vertex (the index count says nothing about their values).
    size_t idxCount = 0;
+   uint64_t largest = mesh.mNumVertices > 0 ? mesh.mNumVertices - 1 : 0;
    for( unsigned int f = 0; f < mesh.mNumFaces; ++f )
-      idxCount += mesh.mFaces[f].mNumIndices;
-   const GLenum idxType = idxCount <= 255 ? GL_UNSIGNED_BYTE : idxCount <= 65535 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-   const size_t idxWidth = idxType == GL_UNSIGNED_BYTE ? 1 : idxType == GL_UNSIGNED_SHORT ? 2 : 4;
-   auto* idx = new uint8_t[idxCount * idxWidth];
-   size_t k = 0;
-   for( unsigned int f = 0; f < mesh.mNumFaces; ++f )
-      for( unsigned int j = 0; j < mesh.mFaces[f].mNumIndices; ++j, ++k )
-      {
-         const unsigned int v = mesh.mFaces[f].mIndices[j];
-         if( idxWidth == 1 )
-            idx[k] = static_cast< uint8_t >( v );
-         else if( idxWidth == 2 )
-         {
-            const auto s = static_cast< uint16_t >( v );
-            std::memcpy( idx + 2 * k, &s, 2 );
-         }
-         else
-         {
-            const auto i = static_cast< uint32_t >( v );
-            std::memcpy( idx + 4 * k, &i, 4 );
-         }
-      }
+   {
+      const aiFace& face = mesh.mFaces[f];
+      idxCount += face.mNumIndices;
+      for( unsigned int j = 0; j < face.mNumIndices; ++j )
+         largest = std::max< uint64_t >( largest, face.mIndices[j] );
+   }
+   GLenum idxType = ModelMeshRenderData::narrowestIndexType( largest );
+   if( idxType == GL_OUT_OF_MEMORY ) // only the all-ones value itself; assimp's indices are 32 bits
+      idxType = GL_UNSIGNED_INT;
+   void* idx = nullptr;
+   switch( idxType )
+   {
+      case GL_UNSIGNED_BYTE: idx = copyFaceIndices< uint8_t >( mesh, idxCount ); break;
+      case GL_UNSIGNED_SHORT: idx = copyFaceIndices< uint16_t >( mesh, idxCount ); break;
+      default: idx = copyFaceIndices< uint32_t >( mesh, idxCount ); break;
+   }
 
    // Turned by +pi/2 about X after centring and scaling; y and z factors are
    // exchanged because they apply before the turn.
@@ -357,6 +426,7 @@ ModelMesh* ModelParserAssimp::Pimpl::processMesh( const aiMesh* mesh, const aiMa
    auto* shared =
       new ModelMeshDataShared( std::move( renderData ), skin.getMeshShadingType(), skin.getGLPrimType(), true );
    shared->setRenderDataGenerator( std::move( gen ) );
+   shared->setHasSourceTextureCoordinates( mesh->GetNumUVChannels() > 0 );
    auto* m = new ModelMesh( std::move( skin ), shared );
    m->setDescription( mesh->mName.C_Str() );
    return m;
