@@ -162,6 +162,7 @@ void Model::upon_async_model_loaded( task_to_run_upon_Async_Model_loading_comple
 
 Model::~Model()
 {
+   destroyedNotices.runAll( this );
    // The cache must neither write into this model nor call back into it later.
    if( requestPending )
       ManagerModelMultiplicity::withdrawAsyncRequest( &modelData );
