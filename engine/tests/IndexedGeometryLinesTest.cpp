@@ -300,7 +300,7 @@ TEST_P( LinesOnContext, SegmentsDrawInTheirColoursAndMoveWithTheirVertices )
    EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
 }
 
-TEST_P( LinesOnContext, WholeSetUpdateReplacesOnlyTheGPUCopyOnShaderContexts )
+TEST_P( LinesOnContext, WholeSetUpdateReplacesTheDrawnLinesAndTheClientCopy )
 {
    NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { NyraTest::sharedMediaArg() } );
    NyraTest::ShaderCacheScope shaderCache;
@@ -317,10 +317,20 @@ TEST_P( LinesOnContext, WholeSetUpdateReplacesOnlyTheGPUCopyOnShaderContexts )
    l->updateAllLinesAndColorsWithDataExactlyTheSameSize( moved, { green, green } );
    drawInNDC( *l );
    const bool shaders = ManagerOpenGLState::isGLContextProfileVersion32orGreater();
-   EXPECT_EQ( columnHas( px( 0 ), py( -0.5f ) - 2, py( -0.5f ) + 2, RGB{ 0, 255, 0 } ), shaders );
-   EXPECT_EQ( columnHas( px( 0 ), py( 0.5f ) - 2, py( 0.5f ) + 2, RGB{ 255, 0, 0 } ), !shaders )
-      << "without buffers the update changes nothing";
-   EXPECT_VEC( l->getVertAtIndex( 0 ), Vector( -0.5f, 0.5f, 0 ) ) << "the client copy keeps the old vertex";
+   EXPECT_TRUE( columnHas( px( 0 ), py( -0.5f ) - 2, py( -0.5f ) + 2, RGB{ 0, 255, 0 } ) );
+   EXPECT_FALSE( columnHas( px( 0 ), py( 0.5f ) - 2, py( 0.5f ) + 2, RGB{ 255, 0, 0 } ) )
+      << "with or without buffers the update replaces the drawn lines";
+   EXPECT_VEC( l->getVertAtIndex( 0 ), Vector( -0.5f, -0.5f, 0 ) ) << "the client copy holds the new vertex";
+   EXPECT_EQ( l->getColorAtIndex( 1 ), green );
+
+   // A single-vertex edit afterwards re-sends the updated array: only the right end moves, up to y = 0.
+   l->setVertAtIndex( Vector( 0.5f, 0, 0 ), 1 );
+   drawInNDC( *l );
+   EXPECT_FALSE( columnHas( px( 0 ), py( 0.25f ) - 4, py( 0.25f ) + 4, RGB{ 0, 255, 0 } ) )
+      << "not from the left end before the update, (-0.5, 0.5)";
+   EXPECT_TRUE( columnHas( px( 0 ), py( -0.25f ) - 4, py( -0.25f ) + 4, RGB{ 0, 255, 0 } ) )
+      << "from (-0.5, -0.5) to (0.5, 0)";
+   l->setVertAtIndex( moved[1], 1 );
 
    // A short colour list on a real update: padded with white.
    printed( [&] { l->updateAllLinesAndColorsWithDataExactlyTheSameSize( moved, { green } ); } );

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -461,6 +462,66 @@ TEST( WOWater, SharingAgainDropsTheBorrowedModelAndFollowsTheRealOwner )
    EXPECT_NE( testing::internal::GetCapturedStdout().find( "ERROR: " ), std::string::npos );
    EXPECT_NE( a->getWaterModel(), nullptr ) << "a null object or itself changes nothing";
    EXPECT_EQ( CountedWater::deleted, 3 );
+}
+
+TEST( WOWater, TheBorrowerDropsTheModelWhenItsOwnerReplacesOrDeletesIt )
+{
+   auto freshPatch = []( WO* parent ) {
+      return new CountedWater( parent, nullptr, 200, 0, 100, 0.025f, 2, 0, 100, 1, 1, Wave( 100, 4, 0 ), 0, 100,
+                               0.001f, 3 );
+   };
+   struct Case
+   {
+      const char* name;
+      std::function< void( CountedWaterWO& owner, CountedWaterWO& other ) > loseModel;
+   };
+   const Case cases[] = {
+      { "the owner sets a new model",
+        [&]( CountedWaterWO& owner, CountedWaterWO& ) { owner.setModel( freshPatch( &owner ) ); } },
+      { "the owner borrows another's",
+        []( CountedWaterWO& owner, CountedWaterWO& other ) { owner.shareModel( &other, false ); } },
+      { "the owner gives the model up, its new holder deletes it",
+        [&]( CountedWaterWO& owner, CountedWaterWO& ) {
+           Model* old = owner.getModel();
+           owner.setModel( freshPatch( &owner ), false );
+           delete old;
+        } },
+   };
+   for( const Case& c : cases )
+   {
+      SCOPED_TRACE( c.name );
+      std::unique_ptr< CountedWaterWO > owner( CountedWaterWO::New() ), other( CountedWaterWO::New() );
+      std::unique_ptr< CountedWaterWO > borrower( CountedWaterWO::New() ), second( CountedWaterWO::New() );
+      borrower->shareModel( owner.get(), false );
+      second->shareModel( borrower.get(), false ); // through the first borrower
+      CountedWater::deleted = 0;
+      c.loseModel( *owner, *other );
+      EXPECT_EQ( CountedWater::deleted, 1 ) << "the owner's patch, once";
+      for( CountedWaterWO* b : { borrower.get(), second.get() } )
+      {
+         EXPECT_EQ( b->getModel(), nullptr ) << "no dangling model";
+         EXPECT_EQ( b->getModelOwner(), nullptr );
+         b->onUpdateWO(); // nothing to advance
+      }
+      // Sharing again works as before.
+      borrower->shareModel( owner.get(), false );
+      EXPECT_EQ( borrower->getModel(), owner->getModel() );
+      EXPECT_NE( borrower->getModel(), nullptr );
+   }
+
+   // The borrower taking a model of its own leaves the owner's alone.
+   std::unique_ptr< CountedWaterWO > owner( CountedWaterWO::New() ), borrower( CountedWaterWO::New() );
+   std::unique_ptr< Model > kept( borrower->getModel() ); // shared: the caller keeps it
+   borrower->shareModel( owner.get(), true );
+   CountedWater::deleted = 0;
+   Model* own = freshPatch( borrower.get() );
+   borrower->setModel( own );
+   EXPECT_EQ( CountedWater::deleted, 0 ) << "the owner's patch is not the borrower's to delete";
+   EXPECT_EQ( borrower->getModel(), own );
+   EXPECT_EQ( borrower->getModelOwner(), nullptr );
+   owner.reset();
+   EXPECT_EQ( CountedWater::deleted, 1 );
+   EXPECT_EQ( borrower->getModel(), own ) << "its own model stays";
 }
 
 TEST( WOWater, TheWaterAndTheOceansWaterMoveWhileAModuleRunsFrames )

@@ -280,7 +280,7 @@ TEST_F( ModelInWorld, CurrentBoxCornersFacesAndOrientedBox )
    EXPECT_EQ( c[0], Vector( 3, 1, 1 ) );
    EXPECT_EQ( c[7], Vector( 1, -1, -1 ) );
    const NyraGeometryOBB obb = m->getCurrentOBB();
-   EXPECT_EQ( obb.centerPos, Vector( 0, 0, 0 ) ) << "centred at the position, not the box";
+   EXPECT_EQ( obb.centerPos, Vector( 2, 0, 0 ) ) << "centred on the box, not the position";
    EXPECT_EQ( obb.lxlylz, Vector( 1, 1, 1 ) ) << "half of the full extents (2, 2, 2)";
 
    NyraGeometryPlane f[6];
@@ -304,6 +304,70 @@ TEST_F( ModelInWorld, CurrentBoxCornersFacesAndOrientedBox )
    const NyraGeometryFrustum away( 1, 60, 0.1f, 100, { -1, 0, 0 }, { 0, 0, 1 }, { -20, 0, 10 } );
    EXPECT_TRUE( m->isInViewingFrustum( ahead ) );
    EXPECT_FALSE( m->isInViewingFrustum( away ) );
+}
+
+TEST_F( ModelInWorld, OrientedBoxFollowsTheBoxOffsetScaleAndPose )
+{
+   // A box off the model's origin: x 1..3, y -1..1, z -1..1.
+   OneMeshData mesh( { { 1, -1, -1 }, { 3, 1, 1 }, { 3, -1, 1 } }, { 0, 1, 2 } );
+   struct Case
+   {
+      const char* what;
+      Vector scale; // (0, 0, 0): no scale set
+      bool turned;  // a quarter turn about Z
+      Vector position;
+      Vector centre;
+      Vector halfExtents;
+   };
+   const Case cases[] = {
+      { "as loaded", { 0, 0, 0 }, false, { 0, 0, 0 }, { 2, 0, 0 }, { 1, 1, 1 } },
+      { "moved", { 0, 0, 0 }, false, { 5, 6, 7 }, { 7, 6, 7 }, { 1, 1, 1 } },
+      { "turned and moved", { 0, 0, 0 }, true, { 0, 0, 10 }, { 0, 2, 10 }, { 1, 1, 1 } },
+      { "scaled", { 2, 3, 4 }, false, { 0, 0, 0 }, { 4, 0, 0 }, { 2, 3, 4 } },
+      { "mirrored", { -1, 1, 1 }, false, { 0, 0, 0 }, { -2, 0, 0 }, { 1, 1, 1 } },
+      { "scaled, turned and moved", { 2, 1, 1 }, true, { 1, 1, 1 }, { 1, 5, 1 }, { 2, 1, 1 } },
+   };
+   for( const Case& c : cases )
+   {
+      SCOPED_TRACE( c.what );
+      std::unique_ptr< Model > m( Model::New( nullptr, mesh.make() ) );
+      m->resetModel();
+      if( c.scale != Vector( 0, 0, 0 ) )
+         m->setScale( c.scale );
+      if( c.turned )
+         m->setDisplayMatrix( quarterTurnZ() );
+      m->setPosition( c.position );
+      const NyraGeometryOBB obb = m->getCurrentOBB();
+      for( int i = 0; i < 3; ++i )
+      {
+         EXPECT_NEAR( obb.centerPos[i], c.centre[i], 1e-5f ) << "centre " << i;
+         EXPECT_NEAR( obb.lxlylz[i], c.halfExtents[i], 1e-5f ) << "half extent " << i;
+      }
+      if( c.scale == Vector( 0, 0, 0 ) )
+      {
+         // Unscaled, the oriented box's corners are the current box corners.
+         Vector boxCorners[8], obbCorners[8];
+         m->getCurrentBoundingBoxVerts( boxCorners );
+         obb.getCurrentTransformedVerts( obbCorners );
+         for( const Vector& corner : boxCorners )
+         {
+            bool found = false;
+            for( const Vector& o : obbCorners )
+               found = found || ( o - corner ).magnitude() < 1e-4f;
+            EXPECT_TRUE( found ) << "corner " << corner.toString();
+         }
+      }
+   }
+
+   // Culling uses the same box: a box far from the model's origin is seen where it is,
+   // not where the origin is.
+   OneMeshData farMesh( { { 100, -1, -1 }, { 102, 1, 1 }, { 102, -1, 1 } }, { 0, 1, 2 } );
+   std::unique_ptr< Model > far( Model::New( nullptr, farMesh.make() ) );
+   far->resetModel();
+   const NyraGeometryFrustum atTheBox( 1, 60, 0.1f, 20, { 1, 0, 0 }, { 0, 0, 1 }, { 90, 0, 0 } );
+   const NyraGeometryFrustum atTheOrigin( 1, 60, 0.1f, 20, { 1, 0, 0 }, { 0, 0, 1 }, { -10, 0, 0 } );
+   EXPECT_TRUE( far->isInViewingFrustum( atTheBox ) );
+   EXPECT_FALSE( far->isInViewingFrustum( atTheOrigin ) );
 }
 
 TEST( Model, RayQueryFindsTheNearestTriangleWithItsFace )

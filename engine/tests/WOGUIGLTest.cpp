@@ -268,6 +268,7 @@ TEST_P( WidgetGL, CustomProjectionOnBothPipelinesStereoOffsetOnlyBelow32 )
    root.setOrthographicProjectionMatrix( true, half.getPtr() );
    drawFrame();
    EXPECT_EQ( colourOf( pixelAt( 0.3f, 0.3f ) ), "red" );
+   EXPECT_EQ( colourOf( pixelAt( 0.15f, 0.15f ) ), "red" ) << "clipped where it is drawn, not where 0..1 puts it";
    EXPECT_EQ( colourOf( pixelAt( 0.6f, 0.6f ) ), "black" ) << "not where the default projection puts it";
 }
 

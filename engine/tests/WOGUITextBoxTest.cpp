@@ -197,6 +197,37 @@ TEST_F( Cursor, IsAChildOfItsLabelWithATwoPixelBarAsTallAsTheText )
    EXPECT_FLOAT_EQ( m->getQuad()->getXYDim().y * 2, textHeight );
 }
 
+namespace
+{
+
+// A label kind of its own, which measures its text as 0.05 units high.
+class MeasuredLabel : public WOGUILabel
+{
+public:
+   explicit MeasuredLabel( WOGUI* parent ) : WOGUILabel( parent ) {}
+   float getCurrentStringHeight() override { return 0.05f; }
+};
+
+} // namespace
+
+TEST_F( Cursor, TheBarIsAsTallAsTheTextOfAnyLabelKind )
+{
+   testing::internal::CaptureStdout();
+   WOGUI* g = WOGUI::New( nullptr, 0.4f, 0.2f, "" );
+   testing::internal::GetCapturedStdout();
+   world().push_back( g );
+   auto* l = new MeasuredLabel( g );
+   g->getChildren().push_back( l );
+   WOGUILabel& asLabel = *l;
+   EXPECT_FLOAT_EQ( asLabel.getCurrentStringHeight(), 0.05f ) << "the label's own measure through the base";
+   WOGUICursor* c = WOGUICursor::New( l );
+   ASSERT_NE( c, nullptr );
+   auto* m = dynamic_cast< MGLGUICursor* >( c->getModel() );
+   ASSERT_NE( m, nullptr );
+   EXPECT_FLOAT_EQ( m->getQuad()->getXYDim().y * 2, 0.05f );
+   EXPECT_FLOAT_EQ( c->getHeightGUI(), 0.05f );
+}
+
 TEST_F( Cursor, WithoutALabelThereIsNoCursor )
 {
    testing::internal::CaptureStdout();

@@ -192,6 +192,9 @@ TEST( WOQuad, SizeAndScaleOperationsReachTheQuad )
       { "setScaleOfBothSizeAndTexture( (0.5, 2, 1) )",
         []( WOQuad& q ) { q.setScaleOfBothSizeAndTexture( Vector( 0.5f, 2, 1 ) ); }, Vector( 2, 1, 0 ),
         Vector( 0.5f, 2, 1 ), Vector( 0.5f, 2, 1 ), 1, 2 },
+      { "the quad's setScaleOfTexture( (2, 0.5, 1) )",
+        []( WOQuad& q ) { quadOf( q ).setScaleOfTexture( Vector( 2, 0.5f, 1 ) ); }, Vector( 2, 1, 0 ),
+        Vector( 1, 1, 1 ), Vector( 2, 0.5f, 1 ), 2, 1 },
    };
    for( const Case& c : cases )
    {
@@ -216,7 +219,17 @@ TEST( WOQuad, SizeAndScaleOperationsReachTheQuad )
          EXPECT_FLOAT_EQ( std::fabs( uv[2 * i] - 0.5f ), c.textureScale.x / 2 );
          EXPECT_FLOAT_EQ( std::fabs( uv[2 * i + 1] - 0.5f ), c.textureScale.y / 2 );
       }
+      // ... and reach the buffer the 3.2+ drawing reads.
+      GLfloat sent[8] = {};
+      glBindBuffer( GL_ARRAY_BUFFER, q.getTextureBuffer() );
+      glGetBufferSubData( GL_ARRAY_BUFFER, 0, sizeof( sent ), sent );
+      glBindBuffer( GL_ARRAY_BUFFER, 0 );
+      for( int i = 0; i < 8; ++i )
+         EXPECT_FLOAT_EQ( sent[i], uv[i] ) << "texture coordinate " << i << " in the buffer";
+      // The model's box (used by culling and picking) spans the corners as they are now.
+      EXPECT_VEC( wo->getModel()->getBoundingBox().getlxlylz(), Vector( 2 * c.cornerX, 2 * c.cornerY, 0 ) );
    }
+   EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
 }
 
 // ---- Planes ------------------------------------------------------------------------------------

@@ -210,24 +210,29 @@ const std::vector< unsigned int >& IndexedGeometry::getCompositeIndexList() cons
    abortOnMissingCompositeList( "getCompositeIndexList" );
 }
 
-void IndexedGeometry::updateColorBuffer()
+void IndexedGeometry::resendArrayBuffer( GLuint buffer, GLsizeiptr bytesPerVertex, const void* data )
 {
-   if( colorBuffer == 0 )
+   if( buffer == 0 || data == nullptr )
       return;
    glBindVertexArray( vao );
-   glBindBuffer( GL_ARRAY_BUFFER, colorBuffer );
-   glBufferSubData( GL_ARRAY_BUFFER, 0, static_cast< GLsizeiptr >( vertexCount ) * 4, colors );
+   glBindBuffer( GL_ARRAY_BUFFER, buffer );
+   glBufferSubData( GL_ARRAY_BUFFER, 0, static_cast< GLsizeiptr >( vertexCount ) * bytesPerVertex, data );
    glBindVertexArray( 0 );
+}
+
+void IndexedGeometry::updateColorBuffer()
+{
+   resendArrayBuffer( colorBuffer, 4, colors );
 }
 
 void IndexedGeometry::updateVertexBuffer()
 {
-   if( vertexBuffer == 0 )
-      return;
-   glBindVertexArray( vao );
-   glBindBuffer( GL_ARRAY_BUFFER, vertexBuffer );
-   glBufferSubData( GL_ARRAY_BUFFER, 0, static_cast< GLsizeiptr >( vertexCount ) * 12, vertices );
-   glBindVertexArray( 0 );
+   resendArrayBuffer( vertexBuffer, 12, vertices );
+}
+
+void IndexedGeometry::updateTextureCoordBuffer()
+{
+   resendArrayBuffer( textureBuffer, 8, textureCoords );
 }
 
 void IndexedGeometry::reattach()

@@ -44,6 +44,8 @@ public:
    /// effect while the buffer does not exist.
    virtual void updateColorBuffer();
    virtual void updateVertexBuffer();
+   /// Re-sends the texture-coordinate array likewise.
+   void updateTextureCoordBuffer();
    /// Builds the arrays (vertices, indices, then the requested colours,
    /// normals, texture coordinates), then the GL objects.
    virtual void init();
@@ -83,6 +85,8 @@ protected:
    void setIndex( GLsizei i, unsigned int value );
    /// Bytes per index of memoryType: 1, 2, else 4.
    GLsizei indexBytes() const;
+   /// Copies vertexCount entries of `data` into the existing `buffer`; nothing when either is missing.
+   void resendArrayBuffer( GLuint buffer, GLsizeiptr bytesPerVertex, const void* data );
 
    GLubyte* colors = nullptr;
    GLfloat* normals = nullptr;

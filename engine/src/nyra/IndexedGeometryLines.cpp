@@ -1,5 +1,6 @@
 #include "IndexedGeometryLines.h"
 #include <fmt/format.h>
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include "NyraUtil_string.h"
@@ -105,7 +106,13 @@ void IndexedGeometryLines::createColors( std::vector< nyraColor4ub >* colorList 
       return;
    const std::vector< nyraColor4ub > c = padded( *colorList, static_cast< size_t >( vertexCount ), "createColors" );
    colors = new GLubyte[4 * c.size()];
-   for( size_t i = 0; i < c.size(); ++i )
+   writeColors( c );
+}
+
+void IndexedGeometryLines::writeColors( const std::vector< nyraColor4ub >& c )
+{
+   const size_t n = std::min( c.size(), static_cast< size_t >( vertexCount ) );
+   for( size_t i = 0; i < n; ++i )
    {
       colors[4 * i] = c[i].r;
       colors[4 * i + 1] = c[i].g;
@@ -208,36 +215,14 @@ void IndexedGeometryLines::updateAllLinesAndColorsWithDataExactlyTheSameSize( co
                                 NYRA_FILE_LINE_STR, lines.size(), vertexCount );
       return;
    }
-   if( vertexBuffer != 0 )
+   // The client arrays take the new data first, so the compatibility drawing, the getters and
+   // later single-vertex edits (which re-send the whole array) all see it.
+   assignVertices( lines );
+   updateVertexBuffer();
+   if( colors != nullptr )
    {
-      std::vector< GLfloat > xyz( 3 * lines.size() );
-      for( size_t i = 0; i < lines.size(); ++i )
-      {
-         xyz[3 * i] = lines[i].x;
-         xyz[3 * i + 1] = lines[i].y;
-         xyz[3 * i + 2] = lines[i].z;
-      }
-      glBindVertexArray( vao );
-      glBindBuffer( GL_ARRAY_BUFFER, vertexBuffer );
-      glBufferSubData( GL_ARRAY_BUFFER, 0, static_cast< GLsizeiptr >( vertexCount ) * 12, xyz.data() );
-      glBindVertexArray( 0 );
-   }
-   if( colorBuffer != 0 )
-   {
-      const std::vector< nyraColor4ub > c =
-         padded( colorList, lines.size(), "updateAllLinesAndColorsWithDataExactlyTheSameSize" );
-      std::vector< GLubyte > rgba( 4 * c.size() );
-      for( size_t i = 0; i < c.size(); ++i )
-      {
-         rgba[4 * i] = c[i].r;
-         rgba[4 * i + 1] = c[i].g;
-         rgba[4 * i + 2] = c[i].b;
-         rgba[4 * i + 3] = c[i].a;
-      }
-      glBindVertexArray( vao );
-      glBindBuffer( GL_ARRAY_BUFFER, colorBuffer );
-      glBufferSubData( GL_ARRAY_BUFFER, 0, static_cast< GLsizeiptr >( vertexCount ) * 4, rgba.data() );
-      glBindVertexArray( 0 );
+      writeColors( padded( colorList, lines.size(), "updateAllLinesAndColorsWithDataExactlyTheSameSize" ) );
+      updateColorBuffer();
    }
 }
 

@@ -59,11 +59,10 @@ public:
    void setColorAtIndex( const nyraColor4ub& c, int i );
    /// That colour; opaque white after a warning when i is out of range or there are no colours.
    nyraColor4ub getColorAtIndex( int i );
-   /// Replaces the GPU copies of all vertices and colours in place (3.2+
-   /// contexts; nothing otherwise). The client arrays keep their contents, so
-   /// the getters and a later full re-send see the values from before. A
-   /// vertex list of another size than the vertex count warns and changes
-   /// nothing; a short colour list is padded with opaque white after a warning.
+   /// Replaces all vertices and colours in place: the client arrays and, on
+   /// 3.2+ contexts, the GPU copies (the creation list, getCompositeVertexList,
+   /// stays). A vertex list of another size than the vertex count warns and
+   /// changes nothing; a short colour list is padded with opaque white after a warning.
    void updateAllLinesAndColorsWithDataExactlyTheSameSize( const std::vector< Vector >& lines,
                                                            const std::vector< nyraColor4ub >& colors );
    float getLineWidth() const { return lineWidth; }
@@ -75,6 +74,8 @@ protected:
    /// `colors` with opaque white appended up to the vertex count, after a warning when short.
    static std::vector< nyraColor4ub > padded( const std::vector< nyraColor4ub >& colors, size_t count,
                                               const char* op );
+   /// Writes r, g, b, a of the first vertexCount entries into the colour array (one per vertex).
+   void writeColors( const std::vector< nyraColor4ub >& c );
 
    float lineWidth = 1.0f; ///< passed to glLineWidth while drawing
    std::vector< Vector > compositeVertexList;

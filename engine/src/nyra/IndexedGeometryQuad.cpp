@@ -147,6 +147,7 @@ void IndexedGeometryQuad::assignTexture()
    const float uv[8] = { x0, y0, x0, y1, x1, y1, x1, y0 };
    for( int i = 0; i < 8; ++i )
       textureCoords[i] = uv[i];
+   updateTextureCoordBuffer();
 }
 
 } // namespace Nyra

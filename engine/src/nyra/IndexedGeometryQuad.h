@@ -35,7 +35,7 @@ public:
    /// The stored half width and half height.
    Vector getXYDim() const { return Vector( xDim, yDim, 0 ); }
    void setScaleOfSize( Vector sizeScale );
-   /// Spreads the texture coordinates about (0.5, 0.5) over the scale (client array only).
+   /// Spreads the texture coordinates about (0.5, 0.5) over the scale (and re-sends them).
    void setScaleOfTexture( Vector textureScale );
    void setScaleOfBothSizeAndTexture( Vector scale );
    Vector getSizeScale() const { return sizeScale; }

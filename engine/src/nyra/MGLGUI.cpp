@@ -64,6 +64,7 @@ MGLGUI::MGLGUI( float width, float height, WO* parentWO, std::string onPanelHasF
    IsUsingStencilBuffer = true;
    shearMat.setMeToIdentity();
    IsUsingShearMatrix = false;
+   nyraGluOrtho2DNoGLStateModification( 0, 1, 0, 1, -1, 1, stencilProjection.getPtr() );
 }
 
 MGLGUI::~MGLGUI()
@@ -215,9 +216,7 @@ void MGLGUI::updateStencilBoundingQuad( bool stencilOpINCorDEC, GLubyte red, GLu
       glStencilFunc( GL_EQUAL, d + 1, 0xFF );
       glStencilOp( GL_KEEP, GL_DECR, GL_DECR );
    }
-   Mat4 ortho;
-   nyraGluOrtho2DNoGLStateModification( 0, 1, 0, 1, -1, 1, ortho.getPtr() );
-   drawStencilQuad( ortho * getModelMatrix(), red, green, blue );
+   drawStencilQuad( stencilProjection * getModelMatrix(), red, green, blue );
    glColorMask( GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE );
 }
 

@@ -90,6 +90,10 @@ public:
    /// s = sin( roll / 45 ) * ( 1 / aspect - 1 ); the matrix becomes x' = x + s y.
    /// Kept for callers; the passes here do not apply it.
    void updateShearMatrix( float roll, float aspectRatioWidthToHeight );
+   /// The projection the narrowing and restoring passes draw through on 3.2 and newer; the
+   /// owning widget sets the one it is drawn with, so the clip region is where the widget is.
+   void setStencilProjection( const Mat4& projection ) { stencilProjection = projection; }
+   const Mat4& getStencilProjection() const { return stencilProjection; }
 
 protected:
    MGLGUI( float width, float height, WO* parentWO, std::string onPanelHasFocusTex );
@@ -111,6 +115,7 @@ protected:
    bool IsUsingStencilBuffer = true;
    Mat4 shearMat;
    bool IsUsingShearMatrix = false;
+   Mat4 stencilProjection; ///< the orthographic 0..1 window at first
 };
 
 } // namespace Nyra

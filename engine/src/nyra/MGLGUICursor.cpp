@@ -9,7 +9,7 @@
 #include "ManagerWindowing.h"
 #include "NyraUtil_matrix.h"
 #include "NyraUtil_string.h"
-#include "WOGUILabel21.h"
+#include "WOGUILabel.h"
 
 namespace Nyra
 {
@@ -40,12 +40,7 @@ float MGLGUICursor::barWidthFor( int windowWidthInPixels )
 void MGLGUICursor::onCreate()
 {
    const float barWidth = barWidthFor( ManagerWindowing::getWindowWidth() );
-   // The text height is not virtual: a fixed-function label measures its own text.
-   float barHeight = 0;
-   if( auto* l21 = dynamic_cast< WOGUILabel21* >( parentString ) )
-      barHeight = l21->getCurrentStringHeight();
-   else if( parentString != nullptr )
-      barHeight = parentString->getCurrentStringHeight();
+   float barHeight = parentString != nullptr ? parentString->getCurrentStringHeight() : 0;
    if( !std::isfinite( barHeight ) || barHeight < 0 )
       barHeight = 0;
 

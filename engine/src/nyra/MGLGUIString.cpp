@@ -124,10 +124,8 @@ void MGLGUIString::updateStencilBoundingQuad( bool stencilOpINCorDEC, GLubyte re
    const bool gl32 = ManagerOpenGLState::isGLContextProfileVersion32orGreater();
    const GLint d = stencilDepth();
    glColorMask( GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE );
-   Mat4 O;
-   if( gl32 )
-      nyraGluOrtho2DNoGLStateModification( 0, 1, 0, 1, -1, 1, O.getPtr() );
-   else
+   const Mat4& O = stencilProjection;
+   if( !gl32 )
    {
       glMatrixMode( GL_PROJECTION );
       glPushMatrix();

@@ -28,7 +28,34 @@ Vector quadNormalAxis( QuadOrientation o )
    return o == qoXZ ? Vector( 0, 1, 0 ) : o == qoYZ ? Vector( 1, 0, 0 ) : Vector( 0, 0, 1 );
 }
 
+// The box of a quad of full sizes w by h in its orientation (the XY plane for any other).
+Vector quadBoxSize( QuadOrientation o, float w, float h )
+{
+   w = std::fabs( w );
+   h = std::fabs( h );
+   return o == qoXZ ? Vector( w, 0, h ) : o == qoYZ ? Vector( 0, w, h ) : Vector( w, h, 0 );
+}
+
 } // namespace
+
+class MGLQuad::BoxFittingQuad : public IndexedGeometryQuad
+{
+public:
+   BoxFittingQuad( MGLQuad& owner, QuadOrientation orientation, float xDim, float yDim, const Vector& color,
+                   bool useTexCoords, bool useNormals, bool useColors )
+      : IndexedGeometryQuad( orientation, xDim, yDim, color, useTexCoords, useNormals, useColors ), owner( owner )
+   {
+   }
+   void assignVertices() override
+   {
+      IndexedGeometryQuad::assignVertices();
+      // The corners span twice the scaled half sizes.
+      owner.setBoundingBox( quadBoxSize( orientation, 2 * sizeScale.x * xDim, 2 * sizeScale.y * yDim ) );
+   }
+
+private:
+   MGLQuad& owner;
+};
 
 MGLQuad::MGLQuad( WO* parentWO, const std::string& texture, float height, float width ) : MGL( parentWO )
 {
@@ -71,7 +98,17 @@ MGLQuad::~MGLQuad()
 void MGLQuad::build( QuadOrientation orientation, float xDim, float yDim, bool useTexCoords, bool useNormals,
                      bool useColors, const Tex* tex )
 {
-   quad = IndexedGeometryQuad::New( orientation, xDim, yDim, color, useTexCoords, useNormals, useColors );
+   if( orientation < qoMAX_TYPES )
+   {
+      quad = new BoxFittingQuad( *this, orientation, xDim, yDim, color, useTexCoords, useNormals, useColors );
+      quad->init(); // writes the corners, and so the box
+   }
+   else
+   {
+      // Refused with the primitive's own message; the box keeps the asked size.
+      quad = IndexedGeometryQuad::New( orientation, xDim, yDim, color, useTexCoords, useNormals, useColors );
+      setBoundingBox( quadBoxSize( orientation, xDim, yDim ) );
+   }
    textured = tex != nullptr;
    ModelMeshSkin skin = tex ? ModelMeshSkin( *tex ) : ModelMeshSkin();
    const nyraColor4f c( color );
@@ -79,8 +116,6 @@ void MGLQuad::build( QuadOrientation orientation, float xDim, float yDim, bool u
    skin.setAmbient( c );
    skin.setDiffuse( c );
    addSkin( std::move( skin ), 0 );
-   const float w = std::fabs( xDim ), h = std::fabs( yDim );
-   setBoundingBox( orientation == qoXZ ? Vector( w, 0, h ) : orientation == qoYZ ? Vector( 0, w, h ) : Vector( w, h, 0 ) );
 }
 
 void MGLQuad::setToPlane( const NyraGeometryPlane& plane )

@@ -21,8 +21,9 @@ class Tex;
 //    wo->setModel( new MGLQuad( wo, qoXZ, mediaRoot + "/images/tile.png", 4, 2 ) );  // 4 along X, 2 along Z
 //    wo->setModel( new MGLQuad( wo, NyraGeometryPlane( 0, 1, 0, 3 ), 2, 2 ) );      // in the plane y = 3
 //
-// The scale and size setters of getQuad() act on the primitive directly; the
-// bounding box keeps the size the quad was made with. An orientation outside
+// The scale and size setters of getQuad() act on the primitive directly, and
+// the model's bounding box follows every change of the quad's corners (an
+// explicit setBoundingBox holds until the next one). An orientation outside
 // the three planes makes a model without a quad (getQuad() null) that draws
 // nothing.
 class MGLQuad : public MGL
@@ -68,6 +69,10 @@ protected:
    Vector color{ 1, 1, 1 };
    bool textured = false;               ///< the skin carries an image
    IndexedGeometryQuad* quad = nullptr; ///< owned
+
+private:
+   /// The quad primitive this model makes: refits the model's box whenever its corners change.
+   class BoxFittingQuad;
 };
 
 } // namespace Nyra

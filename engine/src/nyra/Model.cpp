@@ -1,6 +1,7 @@
 #include "Model.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -161,6 +162,7 @@ void Model::upon_async_model_loaded( task_to_run_upon_Async_Model_loading_comple
 
 Model::~Model()
 {
+   destroyedNotices.runAll( this );
    // The cache must neither write into this model nor call back into it later.
    if( requestPending )
       ManagerModelMultiplicity::withdrawAsyncRequest( &modelData );
@@ -577,7 +579,16 @@ NyraGeometryOBB Model::getCurrentOBB()
    const Vector X = getLookDirection();
    const Vector Z = getNormalDirection();
    const BoundingBox& box = getBoundingBox();
-   return NyraGeometryOBB( translateAmt, box.getMax() - box.getMin(), X, Z.crossProduct( X ), Z );
+   // The box as drawn: scaled first (when a scale is set), then turned and moved, so a box
+   // that is not centred on the model's origin keeps its offset.
+   const Vector scale = useScaleFactor ? scaleFactor : Vector( 1, 1, 1 );
+   const Vector extents = box.getlxlylz();
+   const Vector scaledExtents( std::fabs( extents.x * scale.x ), std::fabs( extents.y * scale.y ),
+                               std::fabs( extents.z * scale.z ) );
+   const Vector c = box.getCenterPoint();
+   const Vector scaledCentre( c.x * scale.x, c.y * scale.y, c.z * scale.z );
+   const Vector centre = transformVecThroughCurrentDisplayMatrix( scaledCentre ) + translateAmt;
+   return NyraGeometryOBB( centre, scaledExtents, X, Z.crossProduct( X ), Z );
 }
 
 Vector Model::getBillboardLxLyInScreenSpace( Camera* cam, Vector* outCenterPtInScreenSpace,

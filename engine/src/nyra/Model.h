@@ -18,6 +18,7 @@
 
 #include "BoundingBox.h"
 #include "Mat4.h"
+#include "NyraDestroyedNotices.h"
 #include "NyraGLTypes.h"
 #include "NyraGeometricTerm.h"
 #include "NyraGeometryOBB.h"
@@ -157,6 +158,15 @@ protected:
 public:
    /// Queues a task for when the data arrives; tasks queued later never run.
    void upon_async_model_loaded( task_to_run_upon_Async_Model_loading_completed&& task );
+   /// Runs `notice` with this model when it is destroyed, first thing in the
+   /// destructor (use only the pointer), for holders that borrow the model.
+   /// Returns the key that removes it again.
+   unsigned int addDestroyedNotice( std::function< void( Model* ) > notice )
+   {
+      return destroyedNotices.add( std::move( notice ) );
+   }
+   /// Removes a notice that has not run; an unknown key is ignored.
+   void removeDestroyedNotice( unsigned int key ) { destroyedNotices.remove( key ); }
    WO* getParentWO() { return parentWO; }
    const WO* getParentWO() const { return parentWO; }
 
@@ -290,6 +300,9 @@ protected:
    ModelLODPolicy* lodPolicy = nullptr; ///< owned
    std::vector< std::function< void() > > submitted_tasks_to_resume_onCreate_after_MDS_completed_main_thread;
    bool requestPending = false; ///< the model cache still holds this model's request
+
+private:
+   DestroyedNotices< Model > destroyedNotices;
 };
 
 } // namespace Nyra

@@ -84,16 +84,7 @@ WO::WO()
 
 WO::~WO()
 {
-   // By index: a notice may add or remove notices of this object.
-   destroying = true;
-   for( size_t i = 0; i < destroyedNotices.size(); ++i )
-   {
-      auto notice = std::move( destroyedNotices[i].second );
-      destroyedNotices[i].second = nullptr;
-      if( notice )
-         notice( this );
-   }
-   destroyedNotices.clear();
+   destroyedNotices.runAll( this );
    delete model;
    model = nullptr;
    parentWorldObject = nullptr;
@@ -106,18 +97,12 @@ WO::~WO()
 
 unsigned int WO::addDestroyedNotice( std::function< void( WO* ) > notice )
 {
-   const unsigned int key = nextDestroyedNoticeKey++;
-   destroyedNotices.emplace_back( key, std::move( notice ) );
-   return key;
+   return destroyedNotices.add( std::move( notice ) );
 }
 
 void WO::removeDestroyedNotice( unsigned int key )
 {
-   for( auto& [k, notice] : destroyedNotices )
-      if( k == key )
-         notice = nullptr;
-   if( !destroying ) // the destructor walks the list by index
-      std::erase_if( destroyedNotices, []( const auto& n ) { return !n.second; } );
+   destroyedNotices.remove( key );
 }
 
 void WOWatch::reset( WO* wo, std::function< void( WO* ) > onDestroyed )

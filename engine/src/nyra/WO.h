@@ -17,6 +17,7 @@
 
 #include "IFace.h"
 #include "Mat4.h"
+#include "NyraDestroyedNotices.h"
 #include "NyraGLTypes.h"
 #include "NyraGeometricTerm.h"
 #include "Vector.h"
@@ -227,9 +228,7 @@ protected:
    WorldObjectChildContainer children;
 
 private:
-   std::vector< std::pair< unsigned int, std::function< void( WO* ) > > > destroyedNotices;
-   unsigned int nextDestroyedNoticeKey = 1;
-   bool destroying = false;
+   DestroyedNotices< WO > destroyedNotices;
 };
 
 // A pointer to a world object that turns null when the object is destroyed,

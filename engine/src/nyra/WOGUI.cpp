@@ -383,6 +383,8 @@ void WOGUI::render( const Camera& cam )
       if( !isVisible )
          return;
       MGLGUI* m = getModelGUI();
+      // The clip region is drawn through the projection the widget is drawn with (3.2 and newer).
+      m->setStencilProjection( cam.getCameraProjectionMatrix() );
       m->updateStencilBoundingQuad( true, r, g, b );
       m->render( cam );
       for( WO* child : children )

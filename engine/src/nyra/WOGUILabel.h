@@ -35,10 +35,9 @@ public:
    /// The point size (below 1 or not finite keeps the current one).
    virtual void setFontSize( float size );
    virtual void setFontEmboldeningCoefficient( float coefficient );
+   /// Height of the text in window units (0 here); each label kind measures its own text.
+   virtual float getCurrentStringHeight();
    // ---- end of WOGUILabel's virtual operations --------------------------------------------
-
-   /// Height of the text in window units (0 here).
-   float getCurrentStringHeight();
 
 protected:
    explicit WOGUILabel( WOGUI* parentWOGUI );

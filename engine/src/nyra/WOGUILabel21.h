@@ -36,7 +36,9 @@ public:
    /// Handed to the text model (it reaches a fixed-function font only).
    void setFontEmboldeningCoefficient( float coefficient ) override;
 
-   float getCurrentStringHeight();
+   /// The text model's height.
+   float getCurrentStringHeight() override;
+
    MGLGUIString* getModelString();
 
 protected:

@@ -23,10 +23,23 @@ WOWater::WOWater() : internalTimer( SDL_GetTicks() )
 WOWater::~WOWater()
 {
    if( modelOwner.get() != nullptr )
-   {
-      model = nullptr;
-      modelOwner.reset();
-   }
+      dropBorrowedModel();
+}
+
+void WOWater::setModel( Model* newModel, bool deleteExistingModel )
+{
+   if( modelOwner.get() != nullptr && newModel != nullptr && newModel->getParentWO() == this )
+      dropBorrowedModel(); // its owner's to delete
+   WO::setModel( newModel, deleteExistingModel );
+}
+
+void WOWater::dropBorrowedModel()
+{
+   if( borrowedModelNotice != 0 && model != nullptr )
+      model->removeDestroyedNotice( borrowedModelNotice );
+   borrowedModelNotice = 0;
+   modelOwner.reset();
+   model = nullptr;
 }
 
 void WOWater::onCreate( GLView* view, int x, int y, int z, float t, int n, int s, int u, int r, int c, Wave b,
@@ -77,16 +90,25 @@ void WOWater::shareModel( WO* wo, bool shared )
    if( wo == this )
       return;
    if( modelOwner.get() != nullptr )
-      modelOwner.reset(); // borrowed: its owner deletes it
+      dropBorrowedModel(); // borrowed: its owner deletes it
    else if( !shared )
-      delete model;
-   model = wo->getModel();
-   // Watch the object that really owns the model, wo itself or whom wo borrows from.
+      delete model; // tells whoever borrows it
+   model = nullptr;     // shared: the caller keeps it
+   // Read after the deletion: wo may have been borrowing the model just deleted.
+   Model* borrowed = wo->getModel();
+   if( borrowed == nullptr )
+      return;
+   // The object that really owns the model: wo itself or whom wo borrows from.
    WO* owner = wo;
    if( auto* water = dynamic_cast< WOWater* >( wo ); water != nullptr && water->getModelOwner() != nullptr )
       owner = water->getModelOwner();
-   if( model != nullptr )
-      modelOwner.reset( owner, [this]( WO* ) { model = nullptr; } );
+   model = borrowed;
+   modelOwner.reset( owner, [this]( WO* ) { dropBorrowedModel(); } );
+   // The owner may also replace or delete the model while it lives on.
+   borrowedModelNotice = model->addDestroyedNotice( [this]( Model* ) {
+      borrowedModelNotice = 0; // the notice has run
+      dropBorrowedModel();
+   } );
 }
 
 } // namespace Nyra

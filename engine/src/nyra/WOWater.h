@@ -19,8 +19,9 @@ class MGLWater;
 //
 // shareModel() lets a second object draw the same patch. The object whose
 // model is shared keeps owning it; the object that called shareModel only
-// borrows it: it never deletes it, and it drops it (holding no model) when
-// the owner is destroyed first.
+// borrows it: it never deletes it, and it drops it (holding no model) as soon
+// as the model goes away, whether its owner is destroyed or replaces or
+// deletes the model.
 //
 //    WOWater* w = WOWater::New( view, 200, 0, 100, 0.025f, 4, 0, 100, 1, 1,
 //                               Wave( 100, 4, 0 ), 0, 100, 0.001f, 3 );
@@ -33,6 +34,9 @@ public:
                         float min, float max, float v, int l );
    /// A borrowed model is left to its owner.
    ~WOWater() override;
+
+   /// As WO's, except that a borrowed model is dropped, never deleted.
+   void setModel( Model* model, bool deleteExistingModel = true ) override;
 
    /// Advances the patch by the ticks since the last call (since construction
    /// the first time), then updates the children.
@@ -63,6 +67,12 @@ protected:
 
    uint32_t internalTimer = 0; ///< SDL_GetTicks() at the last update
    WOWatch modelOwner;         ///< set while the model is borrowed from that object
+
+private:
+   /// Holds no model any more and stops watching the borrowed one and its owner.
+   void dropBorrowedModel();
+
+   unsigned int borrowedModelNotice = 0; ///< key of the notice the borrowed model holds (0: none)
 };
 
 } // namespace Nyra
