@@ -1666,8 +1666,8 @@ private:
    // p lies exactly on the circle of the solid triangle t. Decided as a sweep in ascending
    // x, then y, would decide it, whatever the insertion order: let q be the last of the
    // four points in that order. When q is p, a vertex on a circle does not split the
-   // triangle; otherwise q is a corner, and p conflicts when it lies on q's side of the
-   // opposite edge (the sweep would have put q inside the circle through p and that edge).
+   // triangle. Otherwise q is a corner: the sweep, inserting q last, keeps the triangle of
+   // p and the edge opposite q, so t gives way when p lies on q's side of that edge.
    bool breaksCocircularTie( const Tri& t, unsigned p ) const
    {
       const auto later = [this]( unsigned a, unsigned b ) {
