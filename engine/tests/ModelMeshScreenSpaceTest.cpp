@@ -9,6 +9,7 @@
 #include "ModelMesh.h"
 #include "ModelMeshDataShared.h"
 #include "ModelMeshRenderDataGenerator.h"
+#include "SceneTestUtil.h"
 
 using namespace Nyra;
 using NyraTest::nearVec;
@@ -92,4 +93,35 @@ TEST_F( MeshOnScreen, WorldExtentsSpanTheScreenBoxAtTheCentresDepth )
    EXPECT_TRUE( nearVec( centreWS, Vector( 10, 0, 0 ), 2e-3f ) ) << centreWS;
    EXPECT_EQ( out.rfind( "LRWS: (10.000", 0 ), 0u ) << out;
    EXPECT_NE( out.find( " ULWS: " ), std::string::npos );
+}
+
+// A code-built model with the mesh's box answers as the mesh does, and the model's caching
+// forms give the plain forms' answers and outputs.
+TEST_F( MeshOnScreen, ModelBillboardExtentsAndTheirCachingForms )
+{
+   std::unique_ptr< NyraTest::ListMGL > box( NyraTest::ListMGL::New( nullptr ) );
+   box->setBoundingBox( Vector( 2, 2, 2 ) );
+   box->setPosition( Vector( 10, 0, 0 ) );
+
+   Vector centre, boxCentre, cachedCentre, cachedBoxCentre;
+   float w = 0, cachedW = 0;
+   const Vector l = box->getBillboardLxLyInScreenSpace( cam.get(), &centre, &w, &boxCentre );
+   EXPECT_TRUE( nearVec( l, mesh->getBillboardLxLyInScreenSpace( cam.get(), nullptr, nullptr, nullptr ), 0.05f ) )
+      << l;
+   EXPECT_EQ( box->getBillboardLxLyInScreenSpaceCachingIntermediateResults( cam.get(), &cachedCentre, &cachedW,
+                                                                            &cachedBoxCentre ),
+              l );
+   EXPECT_EQ( cachedCentre, centre );
+   EXPECT_EQ( cachedW, w );
+   EXPECT_EQ( cachedBoxCentre, boxCentre );
+   EXPECT_EQ( box->getBillboardLxLyInScreenSpaceCachingIntermediateResults( cam.get(), nullptr, nullptr, nullptr ), l );
+
+   Vector centreWS, cachedCentreWS;
+   testing::internal::CaptureStdout();
+   const Vector d = box->getBillboardLxLyInWorldSpace( cam.get(), &centreWS );
+   const Vector cachedD = box->getBillboardLxLyInWorldSpaceCachingIntermediateResults( cam.get(), &cachedCentreWS );
+   testing::internal::GetCapturedStdout();
+   EXPECT_TRUE( nearVec( d, Vector( 0, 20.0f / 9.0f, -20.0f / 9.0f ), 2e-3f ) ) << d;
+   EXPECT_EQ( cachedD, d );
+   EXPECT_EQ( cachedCentreWS, centreWS );
 }

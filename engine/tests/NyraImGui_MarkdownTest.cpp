@@ -234,6 +234,26 @@ TEST_F( MarkdownLinkTest, TargetsArriveAsOneArgumentAndRunNothingElse )
       EXPECT_FALSE( fs::exists( dir.path() / f ) ) << f;
 }
 
+// A target starting with '-' would reach the opener as an option: it is refused, nothing runs.
+TEST_F( MarkdownLinkTest, TargetsStartingWithADashAreRefused )
+{
+   for( const std::string t : { "-", "--help", "--manual", "-x https://example.com" } )
+   {
+      testing::internal::CaptureStdout();
+      LinkCallback( linkData( "text", t, false ) );
+      const std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_EQ( out.rfind( "ERROR: ", 0 ), 0u ) << t << ": " << out;
+      EXPECT_NE( out.find( "Link return code is -1\n" ), std::string::npos ) << t << ": " << out;
+   }
+   EXPECT_FALSE( fs::exists( dir.path() / "args" ) ) << args();
+
+   // A dash further in is an ordinary target.
+   testing::internal::CaptureStdout();
+   LinkCallback( linkData( "text", "docs/-notes.md", false ) );
+   EXPECT_EQ( testing::internal::GetCapturedStdout(), "Link return code is 768\n" );
+   EXPECT_EQ( args(), "docs/-notes.md\n--\n" );
+}
+
 TEST_F( MarkdownLinkTest, ImagesRunNothingAndAMissingProgramGivesTheShellsStatus )
 {
    testing::internal::CaptureStdout();

@@ -2,6 +2,7 @@
 // cases, and the hull and triangulation properties on random point sets.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -137,6 +138,85 @@ void expectDelaunay( const std::vector< Vector >& pts, const std::vector< unsign
    for( const Vector& p : pts )
       distinct.emplace( p.x, p.y );
    EXPECT_EQ( topology.size() / 3, 2 * distinct.size() - 2 - onBoundary.size() );
+}
+
+using TriangleSet = std::set< std::array< unsigned, 3 > >;
+
+// Each triangle of a topology with its positions sorted.
+TriangleSet triangleSet( const std::vector< unsigned int >& topology )
+{
+   TriangleSet out;
+   for( size_t t = 0; t + 2 < topology.size(); t += 3 )
+   {
+      std::array< unsigned, 3 > tri = { topology[t], topology[t + 1], topology[t + 2] };
+      std::sort( tri.begin(), tri.end() );
+      out.insert( tri );
+   }
+   return out;
+}
+
+// The triangles of the plain sweep: vertices in ascending x, then y, then z inside a
+// super-triangle; a triangle whose circle lies wholly at smaller x than the vertex retires;
+// a vertex strictly inside a (shrunk) circumcircle replaces that triangle. Quadratic: for
+// small sets only.
+TriangleSet sweepTriangles( std::vector< Vector > v )
+{
+   const unsigned n = static_cast< unsigned >( v.size() );
+   std::map< Vector, unsigned, NyraVectorCompartator > sorted;
+   for( unsigned i = 0; i < n; ++i )
+      sorted.emplace( v[i], i );
+   float minY = v[0].y, maxY = v[0].y;
+   for( const Vector& p : v )
+      minY = std::min( minY, p.y ), maxY = std::max( maxY, p.y );
+   const Vector min( sorted.begin()->first.x, minY, 0 ), max( sorted.rbegin()->first.x, maxY, 0 );
+   const Vector extent = max - min;
+   const float SQRT3 = 1.7320508f, ONE_OVER_SQRT3 = 0.57735026f;
+   v.emplace_back( ( min.x + max.x ) / 2, ( max.x - min.x ) / 2 * SQRT3 + max.y + 0.01f * extent.y, 0.0f );
+   v.emplace_back( min.x - ONE_OVER_SQRT3 * ( max.y - min.y ) - 0.01f * extent.x, min.y - 0.01f * extent.y, 0.0f );
+   v.emplace_back( max.x + ONE_OVER_SQRT3 * ( max.y - min.y ) + 0.01f * extent.x, min.y - 0.01f * extent.y, 0.0f );
+
+   struct Record
+   {
+      DelaunayTriangle tri;
+      bool alive, active;
+   };
+   std::vector< Record > all = { { DelaunayTriangle( n + 2, n + 1, n, v ), true, true } };
+   for( const auto& [p, pos] : sorted )
+   {
+      std::vector< size_t > hits;
+      for( size_t i = 0; i < all.size(); ++i )
+      {
+         Record& r = all[i];
+         if( !r.alive || !r.active )
+            continue;
+         if( p.x > r.tri.circumcenter.x + r.tri.radius )
+            r.active = false;
+         else if( r.tri.isInCircumcircle( p ) )
+            hits.push_back( i );
+      }
+      std::map< std::pair< unsigned, unsigned >, int > edges;
+      for( const size_t i : hits )
+      {
+         std::array< unsigned, 3 > s = { all[i].tri.a, all[i].tri.b, all[i].tri.c };
+         std::sort( s.begin(), s.end() );
+         ++edges[{ s[0], s[1] }];
+         ++edges[{ s[0], s[2] }];
+         ++edges[{ s[1], s[2] }];
+         all[i].alive = false;
+      }
+      for( const auto& [e, count] : edges )
+         if( count == 1 )
+            all.push_back( { DelaunayTriangle( e.first, e.second, pos, v ), true, true } );
+   }
+   TriangleSet out;
+   for( const Record& r : all )
+   {
+      std::array< unsigned, 3 > tri = { r.tri.a, r.tri.b, r.tri.c };
+      std::sort( tri.begin(), tri.end() );
+      if( r.alive && tri[2] < n )
+         out.insert( tri );
+   }
+   return out;
 }
 
 std::vector< Vector > randomPoints( size_t n, unsigned seed, float scale = 100 )
@@ -350,6 +430,71 @@ TEST( NyraUtilitiesDelaunay, GridWithCocircularPoints )
    // Cocircular quads admit either diagonal: two triangles per cell either way.
    EXPECT_EQ( t.topology.size() / 3, 2u * 11 * 8 );
    expectDelaunay( grid, t.topology );
+}
+
+// Points exactly on a circumcircle: whatever the input order, the triangles are the ones
+// the sweep in ascending x, then y makes, where such a point does not split the triangle.
+TEST( NyraUtilitiesDelaunay, CocircularPointsGiveTheSweepsTrianglesInAnyOrder )
+{
+   // The unit square in every input order: always {0, 1, 2} and {1, 2, 3} of the square.
+   const std::vector< Vector > square = { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 1, 1, 0 } };
+   const TriangleSet squareTriangles = { { 0, 1, 2 }, { 1, 2, 3 } };
+   EXPECT_EQ( sweepTriangles( square ), squareTriangles );
+   std::array< unsigned, 4 > perm = { 0, 1, 2, 3 };
+   do
+   {
+      std::vector< Vector > pts;
+      for( const unsigned i : perm )
+         pts.push_back( square[i] );
+      TriangleSet got;
+      for( const auto& tri : triangleSet( triangulate( pts ).topology ) )
+      {
+         std::array< unsigned, 3 > t = { perm[tri[0]], perm[tri[1]], perm[tri[2]] };
+         std::sort( t.begin(), t.end() );
+         got.insert( t );
+      }
+      EXPECT_EQ( got, squareTriangles ) << "order " << perm[0] << perm[1] << perm[2] << perm[3];
+   } while( std::next_permutation( perm.begin(), perm.end() ) );
+
+   // Shuffled grids (spacing and offset exact in float), and the twelve integer points of
+   // the circle of radius 5 without and with its centre.
+   struct Case
+   {
+      int nx, ny;
+      float spacing, x0, y0;
+   };
+   const Case grids[] = { { 2, 2, 1, 0, 0 },    { 3, 3, 1, 0, 0 },      { 4, 7, 0.5f, -1, 2 },
+                          { 10, 10, 1, 0, 0 }, { 12, 9, 2, 100, -50 }, { 17, 16, 0.25f, 3, 3 } };
+   std::vector< std::vector< Vector > > sets;
+   for( const Case& c : grids )
+   {
+      std::vector< Vector > grid;
+      for( int i = 0; i < c.nx; ++i )
+         for( int j = 0; j < c.ny; ++j )
+            grid.emplace_back( c.x0 + c.spacing * float( i ), c.y0 + c.spacing * float( j ), 0.0f );
+      sets.push_back( grid );
+   }
+   std::vector< Vector > circle;
+   for( const auto& [a, b] : { std::pair{ 5, 0 }, { 0, 5 }, { 3, 4 }, { 4, 3 } } )
+      for( const int sa : { -1, 1 } )
+         for( const int sb : { -1, 1 } )
+            if( ( a != 0 || sa > 0 ) && ( b != 0 || sb > 0 ) )
+               circle.emplace_back( float( sa * a ), float( sb * b ), 0.0f );
+   ASSERT_EQ( circle.size(), 12u );
+   sets.push_back( circle );
+   circle.emplace_back( 0.0f, 0.0f, 0.0f );
+   sets.push_back( circle );
+
+   for( size_t s = 0; s < sets.size(); ++s )
+      for( const unsigned seed : { 1u, 2u, 3u } )
+      {
+         std::vector< Vector > pts = sets[s];
+         std::shuffle( pts.begin(), pts.end(), std::mt19937( seed ) );
+         const TriangleSet expected = sweepTriangles( pts );
+         const auto t = triangulate( pts );
+         EXPECT_EQ( triangleSet( t.topology ), expected ) << "set " << s << " seed " << seed;
+         EXPECT_EQ( t.topology.size(), 3 * expected.size() ) << "set " << s << " seed " << seed;
+      }
 }
 
 TEST( NyraUtilitiesDelaunay, CircumcircleOfTriangleWithCornersAAndCAtOneHeight )

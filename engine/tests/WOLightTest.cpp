@@ -508,6 +508,29 @@ TEST_P( WOLightOnContext, AWhiteQuadUnderARedLightIsRedAndAmbientOnlyWithoutIt )
 
 // ---- Shadow (core) ------------------------------------------------------------------------------
 
+namespace
+{
+
+// A 2 x 2 x 2 cube centred on the origin.
+const char* const kCubeOBJ =
+   "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+   "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 0 1 0\nvn -1 0 0\nvn 1 0 0\n"
+   "f 1//1 4//1 3//1 2//1\nf 5//2 6//2 7//2 8//2\nf 1//3 2//3 6//3 5//3\n"
+   "f 4//4 8//4 7//4 3//4\nf 1//5 5//5 8//5 4//5\nf 2//6 3//6 7//6 6//6\n";
+
+// A white directional sun up and towards -X: its rays fall towards +X and down at 45 degrees.
+WOLight* newSun()
+{
+   const nyraColor4f white( 1.0f, 1.0f, 1.0f, 1.0f );
+   WOLight* sun = WOLight::New( white, white, kBlack, kBlack );
+   sun->isDirectionalLight( true );
+   const Vector towardsSun = Vector( -1, 0, 1 ).normalizeMe();
+   sun->setPose( Mat4( towardsSun, Vector( 0, 1, 0 ), towardsSun.crossProduct( Vector( 0, 1, 0 ) ), Vector( -20, 0, 20 ) ) );
+   return sun;
+}
+
+} // namespace
+
 TEST( WOLightGL, ADirectionalLightMakesACubeCastADarkerPatchOnAPlane )
 {
    NYRA_REQUIRE_GL_WINDOW( GLContextKind::Core33, false, { NyraTest::sharedMediaArg() } );
@@ -516,11 +539,7 @@ TEST( WOLightGL, ADirectionalLightMakesACubeCastADarkerPatchOnAPlane )
    NyraTest::ScopedTestWorld scopedWorld;
    std::ofstream( tmp.file( "plane.obj" ) ) << "v 0 -20 -20\nv 0 20 -20\nv 0 20 20\nv 0 -20 20\nvn -1 0 0\n"
                                                "f 1//1 4//1 3//1 2//1\n";
-   std::ofstream( tmp.file( "cube.obj" ) )
-      << "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
-         "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 0 1 0\nvn -1 0 0\nvn 1 0 0\n"
-         "f 1//1 4//1 3//1 2//1\nf 5//2 6//2 7//2 8//2\nf 1//3 2//3 6//3 5//3\n"
-         "f 4//4 8//4 7//4 3//4\nf 1//5 5//5 8//5 4//5\nf 2//6 3//6 7//6 6//6\n";
+   std::ofstream( tmp.file( "cube.obj" ) ) << kCubeOBJ;
    startManagers();
    Axes::isVisible = false;
    const int W = ManagerWindowing::getWindowWidth(), H = ManagerWindowing::getWindowHeight();
@@ -532,11 +551,7 @@ TEST( WOLightGL, ADirectionalLightMakesACubeCastADarkerPatchOnAPlane )
    WorldList world( true );
    // The sun up and behind the camera: rays fall towards +X and down, so the
    // cube's shadow lies on the wall around (0, 0, -3), below the cube as seen.
-   const nyraColor4f white( 1.0f, 1.0f, 1.0f, 1.0f );
-   WOLight* sun = WOLight::New( white, white, kBlack, kBlack );
-   sun->isDirectionalLight( true );
-   const Vector towardsSun = Vector( -1, 0, 1 ).normalizeMe();
-   sun->setPose( Mat4( towardsSun, Vector( 0, 1, 0 ), towardsSun.crossProduct( Vector( 0, 1, 0 ) ), Vector( -20, 0, 20 ) ) );
+   WOLight* sun = newSun();
    world.push_back( sun );
    WO* plane = loadModel( "plane.obj" );
    WO* cube = loadModel( "cube.obj" );
@@ -563,6 +578,64 @@ TEST( WOLightGL, ADirectionalLightMakesACubeCastADarkerPatchOnAPlane )
    world.clear();
    delete sun;
    delete plane;
+   delete cube;
+   ManagerLight::shutdown();
+}
+
+TEST( WOLightGL, ACameraLookingStraightDownSeesTheCubesShadowOnTheGround )
+{
+   NYRA_REQUIRE_GL_WINDOW( GLContextKind::Core33, false, { NyraTest::sharedMediaArg() } );
+   NyraTest::ShaderCacheScope shaderCache;
+   NyraTest::ScopedTempDir tmp;
+   NyraTest::ScopedTestWorld scopedWorld;
+   // The ground z = 0, facing up. Model files are read as y-up and turned to z-up: a plane
+   // written at z = 0 would stand on edge in the plane y = 0 and be seen edge-on from above.
+   std::ofstream( tmp.file( "ground.obj" ) ) << "v -20 0 -20\nv -20 0 20\nv 20 0 20\nv 20 0 -20\nvn 0 1 0\n"
+                                                "f 1//1 2//1 3//1 4//1\n";
+   std::ofstream( tmp.file( "cube.obj" ) ) << kCubeOBJ;
+   startManagers();
+   Axes::isVisible = false;
+   const int W = ManagerWindowing::getWindowWidth(), H = ManagerWindowing::getWindowHeight();
+
+   // 10 above the ground, looking straight down with +X up on the screen.
+   LightCamera cam;
+   cam.setPosition( Vector( 0, 0, 10 ) );
+   cam.setDisplayMatrix( Mat4( Vector( 0, 0, -1 ), Vector( 0, 1, 0 ), Vector( 1, 0, 0 ) ) );
+   std::unique_ptr< NyraGLRenderer > renderer( quietly( [] { return NyraGLRenderer::New(); } ) );
+   WorldList world( true );
+   // The cube at height 3 casts its shadow around (3, 0, 0); (-3, 0, 0) lies in the open.
+   WOLight* sun = newSun();
+   world.push_back( sun );
+   WO* ground = loadModel( "ground.obj" );
+   WO* cube = loadModel( "cube.obj" );
+   cube->setPosition( Vector( 0, 0, 3 ) );
+   world.push_back( ground );
+   world.push_back( cube );
+
+   auto frame = [&] {
+      glClearColor( 0, 0, 0, 1 );
+      quietly( [&] { renderer->renderSingular( cam, world ); } );
+   };
+   for( const bool shadows : { false, true } )
+   {
+      renderer->isUsingShadowMapping( shadows );
+      frame();
+      // 56 pixels are 3 units on the ground.
+      const RGB shadowed = pixelAt( W / 2, H / 2 + 56 ), open = pixelAt( W / 2, H / 2 - 56 );
+      EXPECT_GT( open[0], 60 ) << "shadow mapping " << shadows << ": the lit ground is drawn";
+      EXPECT_GT( pixelAt( 5, 5 )[0], 60 ) << "shadow mapping " << shadows << ": the ground fills the view";
+      if( shadows )
+      {
+         EXPECT_GT( open[0], shadowed[0] + 40 ) << "open " << open[0] << ", in the shadow " << shadowed[0];
+         EXPECT_GT( shadowed[0], 10 ) << "ambient light remains in the shadow";
+      }
+      else
+         EXPECT_NEAR( shadowed[0], open[0], 4 ) << "without shadow mapping the patch is lit like the rest";
+   }
+   EXPECT_EQ( drainGLErrors(), static_cast< GLenum >( GL_NO_ERROR ) );
+   world.clear();
+   delete sun;
+   delete ground;
    delete cube;
    ManagerLight::shutdown();
 }

@@ -603,6 +603,20 @@ Vector Model::getBillboardLxLyInWorldSpace( Camera* cam, Vector* outBillboardCen
    return getBillboardLxLyInWorldSpaceOfOBB( getCurrentOBB(), cam, outBillboardCenterPosInWorldSpace );
 }
 
+Vector Model::getBillboardLxLyInScreenSpaceCachingIntermediateResults( Camera* cam, Vector* outCenterPtInScreenSpace,
+                                                                      float* outCenterPtPerspectiveDivideScalar,
+                                                                      Vector* outCenterOfSSBBox )
+{
+   return getBillboardLxLyInScreenSpace( cam, outCenterPtInScreenSpace, outCenterPtPerspectiveDivideScalar,
+                                         outCenterOfSSBBox );
+}
+
+Vector Model::getBillboardLxLyInWorldSpaceCachingIntermediateResults( Camera* cam,
+                                                                     Vector* outBillboardCenterPosInWorldSpace )
+{
+   return getBillboardLxLyInWorldSpace( cam, outBillboardCenterPosInWorldSpace );
+}
+
 bool Model::isInViewingFrustum( const NyraGeometryFrustum& frustum )
 {
    if( getModelDataShared() == nullptr )

@@ -109,6 +109,12 @@ public:
    /// The world vector between opposite corners of that screen box; the
    /// optional output receives the box's centre in the world.
    Vector getBillboardLxLyInWorldSpace( Camera* cam, Vector* outBillboardCenterPosInWorldSpace );
+   /// The same answers as the two above; they keep no cache.
+   Vector getBillboardLxLyInScreenSpaceCachingIntermediateResults( Camera* cam, Vector* outCenterPtInScreenSpace,
+                                                                   float* outCenterPtPerspectiveDivideScalar,
+                                                                   Vector* outCenterOfSSBBox );
+   Vector getBillboardLxLyInWorldSpaceCachingIntermediateResults( Camera* cam,
+                                                                  Vector* outBillboardCenterPosInWorldSpace );
    virtual Vector getLookDirection() const;
    /// Keeps the new look direction exactly and bends the normal into its plane;
    /// a zero direction or one along the normal is refused with a warning.

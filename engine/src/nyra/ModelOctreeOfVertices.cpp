@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <limits>
 #include <iostream>
 
 #include "Camera.h"
@@ -17,6 +19,7 @@
 // Index
 //   Construction
 //   Line queries
+//   Nearest vertex
 //   Statistics and text
 //   Debug drawing
 
@@ -150,19 +153,57 @@ void ModelOctreeOfVertices::computeContainedVerts( const std::vector< unsigned i
 
 // ---- Line queries ------------------------------------------------------------------------
 
+namespace
+{
+// The endless line through tail and head against the closed box centred at the origin with
+// the given full extents: false when they do not meet; else the distance from tail to the
+// nearest point of the line inside the box, either way along the line (0 when tail is inside).
+bool endlessLineEntryDistance( const Vector& tail, const Vector& head, const Vector& extents, float& distance )
+{
+   const double t[3] = { tail.x, tail.y, tail.z };
+   const double d[3] = { double( head.x ) - tail.x, double( head.y ) - tail.y, double( head.z ) - tail.z };
+   const double half[3] = { extents.x / 2.0, extents.y / 2.0, extents.z / 2.0 };
+   double lo = -std::numeric_limits< double >::infinity(), hi = std::numeric_limits< double >::infinity();
+   for( int k = 0; k < 3; ++k )
+   {
+      if( d[k] == 0 )
+      {
+         if( std::fabs( t[k] ) > half[k] )
+            return false;
+         continue;
+      }
+      const double a = ( -half[k] - t[k] ) / d[k], b = ( half[k] - t[k] ) / d[k];
+      lo = std::max( lo, std::min( a, b ) );
+      hi = std::min( hi, std::max( a, b ) );
+   }
+   if( lo > hi )
+      return false;
+   const double nearest = lo > 0 ? lo : ( hi < 0 ? -hi : 0.0 );
+   distance = static_cast< float >( nearest * std::sqrt( d[0] * d[0] + d[1] * d[1] + d[2] * d[2] ) );
+   return true;
+}
+} // namespace
+
 void ModelOctreeOfVertices::getOctnodesIntersectedByLine( const Vector& rayTail, const Vector& rayHead,
                                                           std::multimap< float, ModelOctreeOfVertices* >& octnodes,
                                                           bool isLineSegment )
 {
    const Vector tail = rayTail - pos;
    const Vector head = rayHead - pos;
-   Vector entry( 0, 0, 0 ), exit;
-   bool foundEntry = false, foundExit = false;
-   if( intersectLineAABB( tail, head, dim, entry, exit, foundEntry, foundExit, isLineSegment ) == geoOUTSIDE )
-      return;
+   float entryDistance = 0;
+   if( isLineSegment )
+   {
+      Vector entry( 0, 0, 0 ), exit;
+      bool foundEntry = false, foundExit = false;
+      if( intersectLineAABB( tail, head, dim, entry, exit, foundEntry, foundExit, isLineSegment ) == geoOUTSIDE )
+         return;
+      entryDistance = ( entry - tail ).magnitude();
+   }
+   else if( !endlessLineEntryDistance( tail, head, dim, entryDistance ) )
+      return; // the box test of intersectLineAABB takes every line as a segment
    if( isLeafNode )
    {
-      octnodes.emplace( ( entry - tail ).magnitude(), this );
+      octnodes.emplace( entryDistance, this );
       return;
    }
    for( ModelOctreeOfVertices* n : subNodes )
@@ -233,6 +274,53 @@ ModelOctreeOfVertices* ModelOctreeOfVertices::getOctnodeAtPoint( const Vector& p
       }
    }
    return nullptr;
+}
+
+// ---- Nearest vertex ----------------------------------------------------------------------
+
+float ModelOctreeOfVertices::computeDistanceSquaredBetween2Points( const Vector& a, const Vector& b )
+{
+   return Nyra::computeDistanceSquaredBetween2Points( a, b );
+}
+
+float ModelOctreeOfVertices::findNearestCornerInThisSubNode( const Vector& p ) const
+{
+   const Vector half = dim / 2.0f;
+   float nearest = FLT_MAX;
+   for( const float sx : { 1.0f, -1.0f } )
+      for( const float sy : { 1.0f, -1.0f } )
+         for( const float sz : { 1.0f, -1.0f } )
+            nearest = std::min( nearest, computeDistanceSquaredBetween2Points(
+                                            p, pos + Vector( sx * half.x, sy * half.y, sz * half.z ) ) );
+   return nearest;
+}
+
+std::pair< int, float > ModelOctreeOfVertices::recFindNearestPointInThisPointSet( const Vector& p, float dist ) const
+{
+   const float corner = findNearestCornerInThisSubNode( p );
+   if( corner > dist )
+      return { -1, -1.0f };
+   std::pair< int, float > best( -1, FLT_MAX );
+   if( isLeafNode )
+   {
+      for( const int i : vertIndicies )
+      {
+         const float d = computeDistanceSquaredBetween2Points( p, vertList[static_cast< size_t >( i )] );
+         if( d < best.second )
+            best = { i, d };
+      }
+      return best;
+   }
+   for( const ModelOctreeOfVertices* n : subNodes )
+   {
+      const std::pair< int, float > found = n->recFindNearestPointInThisPointSet( p, corner );
+      if( found.first >= 0 && found.second < best.second )
+      {
+         best = found;
+         std::cout << "Found new min at index: " << found.first << "\n";
+      }
+   }
+   return best;
 }
 
 // ---- Statistics and text -----------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Mat4.h"
@@ -66,6 +67,8 @@ public:
                                                                           Vector* statistics );
    /// Adds every leaf the line crosses, keyed by the distance from rayTail to
    /// its entry point (0 when rayTail is inside); equal keys keep insertion order.
+   /// An endless line (isLineSegment false) crosses leaves on both sides of its two
+   /// points, keyed by their nearest distance from rayTail along the line.
    void getOctnodesIntersectedByLine( const Vector& rayTail, const Vector& rayHead,
                                       std::multimap< float, ModelOctreeOfVertices* >& octnodes, bool isLineSegment );
    /// The leaf whose closed box holds the point, or null.
@@ -78,6 +81,18 @@ public:
    float getAvgNumOfFacesPerNode() const;
    std::string toString() const;
    std::string toStringRec() const { return std::string(); }
+
+   /// Nearest vertex helpers (no caller in the engine). The float sum of the squared
+   /// differences of a and b.
+   static float computeDistanceSquaredBetween2Points( const Vector& a, const Vector& b );
+   /// The smallest squared distance from p to the eight corners of this node's box.
+   float findNearestCornerInThisSubNode( const Vector& p ) const;
+   /// (vertex index, squared distance) of the vertex nearest p among the leaves' vertices;
+   /// (-1, -1) when this box's nearest corner is farther than dist (squared). An inner node
+   /// asks its children in order, each with its own nearest-corner distance as the bound,
+   /// and prints "Found new min at index: " with the index each time a child's answer is
+   /// better; a leaf without vertices answers (-1, FLT_MAX).
+   std::pair< int, float > recFindNearestPointInThisPointSet( const Vector& p, float dist ) const;
 
    /// Draws this node's box and every box below it.
    void render( const Camera& cam, const Mat4& modelMatrix );

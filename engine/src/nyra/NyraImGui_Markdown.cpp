@@ -258,6 +258,14 @@ void LinkCallback( ImGui::MarkdownLinkCallbackData data )
    if( data.isImage )
       return;
    const std::string target( data.link, static_cast< size_t >( std::max( data.linkLength, 0 ) ) );
+   if( !target.empty() && target.front() == '-' )
+   {
+      // The opener would read it as one of its options: refused, as a command that could not run.
+      fmt::print( "ERROR: {:s}: Refused to open a link target starting with '-': {:s}...\n", NYRA_FILE_LINE_STR,
+                  target );
+      fmt::print( "Link return code is {:d}\n", -1 );
+      return;
+   }
    fmt::print( "Link return code is {:d}\n", runXdgOpen( target ) );
 }
 

@@ -70,6 +70,8 @@ ImGui::MarkdownConfig make_default_MardownConfig( float fontSize );
 
 /// Opens a clicked link with "xdg-open" (the target is one argument, no shell)
 /// and prints "Link return code is {:d}\n" with the wait status; images do nothing.
+/// A target starting with '-' (an option to the opener) is refused with an error
+/// line and the return code -1.
 void LinkCallback( ImGui::MarkdownLinkCallbackData data );
 
 /// The image of ![alt](path): the path without double quotes, tried as written,

@@ -1529,7 +1529,10 @@ namespace
 // however the points spread. Vertices go in along a Hilbert curve; each is located by a
 // walk from the triangles made last, and its cavity (the triangles whose circle holds it)
 // is grown across neighbours. The Delaunay triangulation of points in general position
-// is unique, so the order changes which vertex a triangle is made with, not the triangles.
+// is unique, so the order changes which vertex a triangle is made with, not the triangles;
+// a point exactly on a circle is decided as a sweep in ascending x, then y would decide it
+// (a consistent symbolic perturbation), so cocircular points, grids for one, give the
+// sweep's triangles whatever the insertion order.
 // Predicates run in double on the float coordinates.
 class DelaunayBuilder
 {
@@ -1655,7 +1658,30 @@ private:
       const double det = ( adx * adx + ady * ady ) * ( bdx * cdy - cdx * bdy ) +
                          ( bdx * bdx + bdy * bdy ) * ( cdx * ady - adx * cdy ) +
                          ( cdx * cdx + cdy * cdy ) * ( adx * bdy - bdx * ady );
-      return det > 0;
+      if( det != 0 )
+         return det > 0;
+      return breaksCocircularTie( t, p );
+   }
+
+   // p lies exactly on the circle of the solid triangle t. Decided as a sweep in ascending
+   // x, then y, would decide it, whatever the insertion order: let q be the last of the
+   // four points in that order. When q is p, a vertex on a circle does not split the
+   // triangle. Otherwise q is a corner: the sweep, inserting q last, keeps the triangle of
+   // p and the edge opposite q, so t gives way when p lies on q's side of that edge.
+   bool breaksCocircularTie( const Tri& t, unsigned p ) const
+   {
+      const auto later = [this]( unsigned a, unsigned b ) {
+         return x( a ) != x( b ) ? x( a ) > x( b ) : y( a ) > y( b );
+      };
+      int q = -1;
+      for( int k = 0; k < 3; ++k )
+      {
+         if( x( t.v[k] ) == x( p ) && y( t.v[k] ) == y( p ) )
+            return false; // equal to a corner
+         if( later( t.v[k], q < 0 ? p : t.v[q] ) )
+            q = k;
+      }
+      return q >= 0 && orient( t.v[( q + 1 ) % 3], t.v[( q + 2 ) % 3], p ) > 0;
    }
 
    unsigned newTriangle( unsigned a, unsigned b, unsigned c )
