@@ -108,6 +108,8 @@ protected:
       writeFile( tmp.file( "tri.obj" ), TRIANGLE );
       writeFile( tmp.file( "quad.obj" ), QUAD );
    }
+   // The managers' shut-down: requests a test leaves behind (its requesters gone) go with it.
+   void TearDown() override { ManagerModelMultiplicity::shutdown(); }
    NyraTest::ScopedTempDir tmp;
 };
 
