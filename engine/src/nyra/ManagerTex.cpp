@@ -199,14 +199,16 @@ ManagerTex& ManagerTex::instance()
    if( current() )
       return s;
    settingUp = true;
-   if( setUpTo.load() == setUpForGL )
-      forget_all( s ); // set up under an earlier context
+   // Set up under an earlier context: its window is someone else's to reopen.
+   const bool contextChanged = setUpTo.load() == setUpForGL;
+   if( contextChanged )
+      forget_all( s );
    const int done = setUpTo.load();
    if( wanted == setUpRecords )
       set_up_records( s );
    else
    {
-      set_up_for_gl( s, done );
+      set_up_for_gl( s, done, !contextChanged );
       setUpContext.store( ManagerWindowing::getGLContextGeneration() );
    }
    settingUp = false;
@@ -233,11 +235,12 @@ void ManagerTex::set_up_records( ManagerTex& s )
    s.default_tex_white = init_DefaultTex_White2x2Texture( false );
 }
 
-void ManagerTex::set_up_for_gl( ManagerTex& s, int done )
+void ManagerTex::set_up_for_gl( ManagerTex& s, int done, bool startWindowing )
 {
    if( done == setUpNothing )
       merge_settings();
-   ManagerWindowing::init();
+   if( startWindowing )
+      ManagerWindowing::init();
    const bool gl = glContextIsCurrent();
    if( gl )
       ManagerOpenGLState::init();

@@ -126,8 +126,9 @@ private:
    static void forget_all( ManagerTex& s );
    static void merge_settings();
    static void set_up_records( ManagerTex& s );
-   /// The main thread's set-up; `done` is how far an earlier one went.
-   static void set_up_for_gl( ManagerTex& s, int done );
+   /// The main thread's set-up; `done` is how far an earlier one went. The
+   /// first one starts the window; one for a later context leaves that to the caller.
+   static void set_up_for_gl( ManagerTex& s, int done, bool startWindowing );
    // Starts a decode task and appends its future; call with cacheMutex held.
    void startDecodeTask( std::function<func_send_to_GPU_on_main_thread()> task );
 
