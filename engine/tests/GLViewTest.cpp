@@ -8,18 +8,22 @@
 #include <SDL.h>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <GL/glew.h>
 
 #include "GLView.h"
+#include "Camera.h"
 #include "ManagerDeviceInput.h"
 #include "ManagerGLView.h"
+#include "ManagerModelMultiplicity.h"
 #include "ManagerSDLTime.h"
 #include "ManagerTex.h"
 #include "ManagerWindowing.h"
 #include "NyraGLTestUtil.h"
+#include "NyraTestImages.h"
 #include "NyraTestModule.h"
 #include "NyraTestUtil.h"
 #include "SceneTestUtil.h"
@@ -552,4 +556,146 @@ TEST_P( GLViewWindow, FramesDrawTheWorldAndAResetLeadsToASecondModuleWithAWindow
    ASSERT_EQ( secondRead.size(), 2u );
    EXPECT_EQ( secondRead.back(), ( std::vector< int >{ 0, 255, 0 } ) );
    EXPECT_EQ( out.find( "ERROR" ), std::string::npos ) << out;
+}
+
+// A window or context the settings ask for and the driver cannot give ends the
+// start-up with one ERROR line naming what was asked and SDL's reason, before
+// any GL call, and a non-zero status. Mesa's software renderer offers at most 4.5.
+TEST_F( GLViewModule, AWindowOrContextThatCannotBeMadeEndsTheStartUpWithAnError )
+{
+   if( !NyraTest::hasDisplay() )
+      GTEST_SKIP() << "no X display";
+   GTEST_FLAG_SET( death_test_style, "threadsafe" );
+   struct Case
+   {
+      std::vector< std::string > settings;
+      const char* error;
+   };
+   const Case cases[] = {
+      { { "{glContextVersion=4.6}", "{glContextProfile=core}" },
+        "could not create an OpenGL 4\\.6 core profile context: '[^'\n]+'" },
+      { { "{glContextVersion=9.9}" }, "could not create an OpenGL 9\\.9 compatibility profile context: '[^'\n]+'" },
+      { { "{width=99999999}" }, "could not create a 99999999 x 240 window: '[^'\n]+'" },
+   };
+   for( const Case& c : cases )
+   {
+      auto args = NyraTest::glWindowArgs( GLContextKind::Compatibility21 );
+      args.insert( args.end(), c.settings.begin(), c.settings.end() );
+      EXPECT_EXIT(
+         {
+            ::dup2( 2, 1 );
+            TestModule::New( args, 1 );
+            std::fflush( nullptr );
+            std::_Exit( 0 );
+         },
+         ::testing::ExitedWithCode( EXIT_FAILURE ),
+         std::string( "\nERROR: [^\n]*ManagerController.cpp:[0-9]+: " ) + c.error +
+            "; the application cannot start without its window\\.\\.\\.\n$" )
+         << c.settings.front();
+   }
+}
+
+// A frame time far beyond any sane one is held to the ceiling with a warning,
+// and the wait between frames still sees a quit request within 100 ms (here
+// the ceiling is a minute, so only that ends the wait in time).
+TEST_F( GLViewModule, AnUnboundedFrameTimeIsClampedAndAQuitEndsTheWait )
+{
+   if( !NyraTest::hasDisplay() )
+      GTEST_SKIP() << "no X display";
+   auto args = NyraTest::glWindowArgs( GLContextKind::Compatibility21 );
+   args.insert( args.end(), { "{minmillisecperframe=-2147483648}", "{maxmillisecperframe=60000}" } );
+   testing::internal::CaptureStdout();
+   TestModule* m = TestModule::New( args );
+   NyraTest::pinLoadedLibraries();
+   ASSERT_TRUE( ManagerWindowing::windowExists() ) << testing::internal::GetCapturedStdout();
+   SDL_HideWindow( ManagerWindowing::getCurrentWindow() );
+   // SIGTERM reaches a program as this event; it arrives while the first frame's wait runs.
+   m->onUpdate = []( TestModule& t ) {
+      if( t.updates == 1 )
+      {
+         SDL_Event quit{};
+         quit.type = SDL_QUIT;
+         SDL_PushEvent( &quit );
+      }
+   };
+   const auto start = std::chrono::steady_clock::now();
+   const int status = m->startWorldSimulationLoop();
+   const auto took = std::chrono::steady_clock::now() - start;
+   delete m;
+   const std::string out = testing::internal::GetCapturedStdout();
+   EXPECT_EQ( status, 0 ) << out;
+   EXPECT_LT( took, std::chrono::seconds( 30 ) ) << "the quit request ends the frame's wait";
+   EXPECT_NE( out.find( "WARNING: " ), std::string::npos );
+   EXPECT_NE( out.find( ": \"minmillisecperframe\" asks for 2147483648 ms per frame, more than the 60000 ms "
+                        "\"maxmillisecperframe\" allows; using 60000 ms...\n" ),
+              std::string::npos )
+      << out;
+}
+
+// A reset tears every manager down with the old context and starts them on a
+// new one: the second module must find no texture, shader or model of the
+// first context and draw the same textured scene without a GL error.
+TEST_P( GLViewWindow, ASecondModuleAfterAResetDrawsTheSameTexturedSceneWithoutGLErrors )
+{
+   if( !NyraTest::hasDisplay() )
+      GTEST_SKIP() << "no X display";
+   ASSERT_TRUE( NyraTest::writePatternBMP( dir.file( "pattern.bmp" ), 64, 64 ) );
+   std::ofstream( dir.file( "wall.mtl" ) ) << "newmtl m\nKd 1 1 1\nmap_Kd pattern.bmp\n";
+   // A 20 x 20 wall, both faces, textured once across.
+   std::ofstream( dir.file( "wall.obj" ) ) << "mtllib wall.mtl\nv -10 -10 0\nv 10 -10 0\nv 10 10 0\nv -10 10 0\n"
+                                              "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nusemtl m\n"
+                                              "f 1/1 2/2 3/3 4/4\nf 4/4 3/3 2/2 1/1\n";
+   const auto args = NyraTest::glWindowArgs( GetParam() );
+
+   // Runs a module on the scene until its model and textures are in and three
+   // more frames are drawn; the centre pixel of the last frame.
+   const auto runScene = [&]( bool thenReset, std::string& out ) {
+      ProbeMGL* probe = nullptr;
+      WO* wall = nullptr;
+      testing::internal::CaptureStdout();
+      TestModule* m = TestModule::New( args, 0, [&]( TestModule& t ) {
+         wall = WO::New( dir.file( "wall.obj" ), Vector( 1, 1, 1 ), mstFLAT );
+         t.getWorldContainer()->push_back( wall );
+         WO* b = WO::New();
+         probe = ProbeMGL::New( b );
+         b->setModel( probe );
+         b->renderOrderType = roOVERLAY;
+         t.getWorldContainer()->push_back( b );
+         t.getCamera()->setPosition( 0, -15, 0 );
+         t.getCamera()->setCameraLookAtPoint( Vector( 0, 0, 0 ) );
+      } );
+      NyraTest::pinLoadedLibraries();
+      EXPECT_TRUE( ManagerWindowing::windowExists() );
+      if( ManagerWindowing::windowExists() )
+         SDL_HideWindow( ManagerWindowing::getCurrentWindow() );
+      unsigned int readyAt = 0;
+      const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds( 200 );
+      m->onUpdate = [&]( TestModule& t ) {
+         const bool ready = wall->getModel()->getModelDataShared() != nullptr &&
+                            ManagerTex::getNumPendingAsyncTextures() == 0;
+         if( ready && readyAt == 0 )
+            readyAt = t.updates;
+         if( ( readyAt != 0 && t.updates >= readyAt + 3 ) || std::chrono::steady_clock::now() > bound )
+            thenReset ? t.resetEngine() : t.shutdownEngine();
+      };
+      const int status = m->startWorldSimulationLoop();
+      EXPECT_EQ( status, thenReset ? -1 : 0 );
+      EXPECT_NE( readyAt, 0u ) << "the wall's model and texture arrived";
+      const std::vector< int > last = probe->read.empty() ? std::vector< int >{} : probe->read.back();
+      delete m;
+      out = testing::internal::GetCapturedStdout();
+      return last;
+   };
+
+   std::string firstOut, secondOut;
+   const std::vector< int > first = runScene( true, firstOut );
+   const std::vector< int > second = runScene( false, secondOut );
+   ASSERT_EQ( first.size(), 3u ) << firstOut;
+   EXPECT_NE( first, ( std::vector< int >{ 50, 88, 174 } ) ) << "the wall, not the clear colour, at the centre";
+   EXPECT_EQ( second, first ) << secondOut;
+   for( const std::string* out : { &firstOut, &secondOut } )
+   {
+      EXPECT_EQ( out->find( "NYRA GL ERROR" ), std::string::npos ) << *out;
+      EXPECT_EQ( out->find( "ERROR" ), std::string::npos ) << *out;
+   }
 }

@@ -108,6 +108,8 @@ protected:
       writeFile( tmp.file( "tri.obj" ), TRIANGLE );
       writeFile( tmp.file( "quad.obj" ), QUAD );
    }
+   // The managers' shut-down: requests a test leaves behind (its requesters gone) go with it.
+   void TearDown() override { ManagerModelMultiplicity::shutdown(); }
    NyraTest::ScopedTempDir tmp;
 };
 
@@ -618,6 +620,25 @@ TEST( ModelCacheDeath, AFailedLoadEndsTheProcessBesideAWorkerThatNeverEnds )
       ::testing::ExitedWithCode( 1 ),
       "Failed to load file 'missing.obj'. Electing to crash now, bye bye.*"
       "Model loading of 'never.off' is still running; it ends with the process" );
+}
+
+TEST( ModelCacheDeath, SynchronousRequestForAStuckLoadTakesTheFailurePathAfterTheWorkerWaitLimit )
+{
+   GTEST_FLAG_SET( death_test_style, "threadsafe" );
+   NyraTest::ScopedTempDir tmp;
+   ASSERT_EQ( ::mkfifo( "never.off", 0600 ), 0 );
+   EXPECT_EXIT(
+      {
+         ::dup2( 2, 1 );
+         ManagerModelMultiplicity::setWorkerWaitLimit( std::chrono::milliseconds( 50 ) );
+         ModelDataShared* first = nullptr;
+         ModelDataShared* second = nullptr;
+         ManagerModelMultiplicity::loadModelDataSharedAsync( &first, "never.off", Vector( 1, 1, 1 ), mstSMOOTH, [] {} );
+         ManagerModelMultiplicity::loadModelDataShared( &second, "never.off", Vector( 1, 1, 1 ), mstSMOOTH );
+      },
+      ::testing::ExitedWithCode( 1 ),
+      "ERROR: [^\n]*: the asynchronous load of 'never.off' that this request waits for did not finish within 50 "
+      "ms.*Failed to load file 'never.off'.*Model loading of 'never.off' is still running; it ends with the process" );
 }
 
 TEST( ModelCacheManager, RenderModeAndItsTextForms )

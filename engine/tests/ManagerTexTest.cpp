@@ -13,7 +13,13 @@
 #include <unistd.h>
 
 #include "ManagerEnvironmentConfiguration.h"
+#include "ManagerModelMultiplicity.h"
 #include "ManagerTex.h"
+#include "ManagerWindowing.h"
+#include "ModelDataShared.h"
+#include "ModelMesh.h"
+#include "ModelMeshSkin.h"
+#include "ModelParserAssimp.h"
 #include "NyraGLTestUtil.h"
 #include "NyraTestImages.h"
 #include "NyraTestUtil.h"
@@ -595,4 +601,47 @@ TEST_F( ManagerTexTest, ProcessExitAfterTheContextIsGoneMakesNoGLCalls )
          std::exit( 0 );
       },
       ::testing::ExitedWithCode( 0 ), "ManagerTex::~ManagerTex\\(\\)" );
+}
+
+// A program may read a model before the engine starts: the reader runs on a
+// worker and is the texture cache's first user. SDL and GL start only on the
+// main thread; the worker's textures are records the main thread uploads.
+TEST_F( ManagerTexTest, AModelReadOnAWorkerBeforeStartUpLeavesWindowingToTheMainThread )
+{
+   if( !NyraTest::hasDisplay() )
+      GTEST_SKIP() << "no X display: run GL tests under xvfb-run";
+   ManagerEnvironmentConfiguration::populateFromCommandLineArguments(
+      { "{sharedmultimediapath=" + NyraTest::sharedMediaDir() + "}" } );
+   // The material names a texture that is missing: the reader takes the default one.
+   std::ofstream( dir.file( "tri.mtl" ) ) << "newmtl m\nKd 1 1 1\nmap_Kd missing.bmp\n";
+   std::ofstream( dir.file( "tri.obj" ) ) << "mtllib tri.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl m\nf 1 2 3\n";
+
+   std::vector<Tex> textures;
+   std::thread worker( [&] {
+      ModelDataShared* model = ModelParserAssimp( dir.file( "tri.obj" ), Vector( 1, 1, 1 ), mstSMOOTH ).parse();
+      ASSERT_NE( model, nullptr );
+      ASSERT_EQ( model->getModelMeshes().size(), 1u );
+      textures = model->getModelMeshes()[0]->getSkin().getMultiTextureSet();
+      textures.push_back( ManagerTex::getDefaultWhite2x2Tex() );
+      ManagerModelMultiplicity::destroyModelSharedData( model );
+   } );
+   worker.join();
+   EXPECT_EQ( SDL_WasInit( SDL_INIT_VIDEO ), 0u ) << "no SDL video on the worker";
+   EXPECT_FALSE( ManagerWindowing::windowExists() );
+   ASSERT_EQ( textures.size(), 2u );
+   const Tex& def = textures[0];
+   const Tex& white = textures[1];
+   EXPECT_EQ( def.getGLTex(), 0u );
+   EXPECT_EQ( white.getGLTex(), 0u );
+
+   // The main thread's start-up uploads the white texture into the worker's
+   // record at once, and the hand-over the default texture the worker decoded.
+   START_TEXTURES( GLContextKind::Core45 );
+   EXPECT_EQ( def.getTexDataShared(), ManagerTex::getDefaultTex().getTexDataShared() );
+   EXPECT_EQ( white.getTexDataShared(), ManagerTex::getDefaultWhite2x2Tex().getTexDataShared() );
+   ASSERT_NE( white.getGLTex(), 0u );
+   EXPECT_EQ( readTexels( white.getGLTex(), 2, 2 ), std::vector<GLubyte>( 16, 255 ) );
+   EXPECT_EQ( handOverAll(), 1u );
+   ASSERT_NE( def.getGLTex(), 0u );
+   EXPECT_EQ( def.getWidthInPixels(), 512u );
 }

@@ -4,6 +4,7 @@
 // step; shutdown and reset; tear-down; event dispatch; accessors.
 
 #include <SDL.h>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -105,6 +106,40 @@ const char* buildTime()
    return __TIME__;
 }
 
+// The frame pacing: "minmillisecperframe" (its magnitude) held to at most
+// "maxmillisecperframe" (default 1000), with a warning when it asks for more.
+uint32_t minimumFrameMilliseconds()
+{
+   constexpr uint32_t defaultCeiling = 1000;
+   uint32_t ceiling = defaultCeiling;
+   if( const auto text = ManagerEnvironmentConfiguration::existsVariableValue( "maxmillisecperframe" ) )
+      if( const std::optional< int > v = toInt( *text ); v && *v >= 0 )
+         ceiling = static_cast< uint32_t >( *v );
+   const uint32_t asked = ManagerEnvironmentConfiguration::getMinMilliSecondPerFrame();
+   if( asked <= ceiling )
+      return asked;
+   fmt::print( "WARNING: {:s}: \"minmillisecperframe\" asks for {:d} ms per frame, more than the {:d} ms "
+               "\"maxmillisecperframe\" allows; using {:d} ms...\n",
+               NYRA_FILE_LINE_STR, asked, ceiling, ceiling );
+   return ceiling;
+}
+
+// Sleeps up to `ms`, looking at the event queue at least every 100 ms, and
+// returns early once a quit request (the window closed, SIGTERM, SIGINT) waits.
+void sleepUnlessQuitRequested( uint32_t ms )
+{
+   constexpr uint32_t pollEveryMs = 100;
+   while( ms > 0 )
+   {
+      const uint32_t step = std::min( ms, pollEveryMs );
+      SDL_Delay( step );
+      ms -= step;
+      SDL_PumpEvents();
+      if( SDL_HasEvent( SDL_QUIT ) )
+         return;
+   }
+}
+
 } // namespace
 
 // ---- Construction and init ---------------------------------------------------------------
@@ -191,7 +226,7 @@ void GLView::invokeWOinitCallbacks()
 int GLView::startWorldSimulationLoop()
 {
    int status = 1;
-   const uint32_t minimum = ManagerEnvironmentConfiguration::getMinMilliSecondPerFrame();
+   const uint32_t minimum = minimumFrameMilliseconds();
    uint32_t frames = 0;
    uint32_t accumulated = 0;
    uint32_t last = 0;
@@ -234,7 +269,7 @@ int GLView::startWorldSimulationLoop()
       }
       if( last < minimum )
       {
-         SDL_Delay( minimum - last );
+         sleepUnlessQuitRequested( minimum - last );
          accumulated += SDL_GetTicks() - end;
       }
 

@@ -104,6 +104,9 @@ public:
    /// The module creates worldLst, actorLst and netLst (WorldList) and fills the world.
    virtual void loadMap() = 0;
    /// Runs frames until a quit (returns 0) or a reset request (returns -1).
+   /// A frame lasts at least "minmillisecperframe" ms, held to at most
+   /// "maxmillisecperframe" (default "1000") with a warning; the wait for it
+   /// looks for a quit request at least every 100 ms.
    virtual int startWorldSimulationLoop();
    /// One frame's update: time, physics step, objects, widget root, messages,
    /// texture and model hand-backs.

@@ -1,5 +1,8 @@
 #include "ManagerController.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <fmt/core.h>
 
 #include "ManagerDeviceInput.h"
@@ -45,6 +48,15 @@ void ManagerController::initialize_Managers( const std::string& confFileName, st
    ManagerSerializableNetMsgMap::restartManager(); // after a reset's shut-down
 
    ManagerWindowing::init();
+   if( const std::string& failure = ManagerWindowing::getStartFailure(); !failure.empty() )
+   {
+      // The application asked for a window: without it (or its context) it
+      // cannot run, and no GL call may follow.
+      fmt::print( "ERROR: {:s}: {:s}; the application cannot start without its window...\n", NYRA_FILE_LINE_STR,
+                  failure );
+      std::fflush( nullptr );
+      std::exit( EXIT_FAILURE );
+   }
    fmt::print( "Initialized ManagerWindowing...\n" );
    checkGL( 212123, NYRA_FILE_LINE_STR );
 

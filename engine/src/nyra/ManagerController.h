@@ -19,7 +19,9 @@ namespace ManagerController
 /// object, window and GL context, random numbers, GL state, shaders, the
 /// loading screen, lights, frame capture, joystick 0, model cache, textures
 /// and the time stamps, in that order. With "createwindow" = "0" every step
-/// runs and none touches GL or SDL video.
+/// runs and none touches GL or SDL video. When the window or GL context asked
+/// for cannot be made, prints one ERROR line with the reason and ends the
+/// process with EXIT_FAILURE (standard output flushed).
 void initialize_Managers( const std::string& confFileName, std::vector< std::string > args, GLView* glView );
 
 /// Model cache, lights, the 3-D text fonts, textures, message registry,

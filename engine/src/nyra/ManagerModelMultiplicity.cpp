@@ -154,6 +154,9 @@ void ManagerModelMultiplicity::shutdown()
    }
    models.clear();
    duplicate_MDS_queued.clear();
+   nextWaiterSequence = 0;
+   // Found out again from the next context's entry points by init().
+   hardwareRenderMode = rhmVA_VERTEX_ARRAY;
 }
 
 void ManagerModelMultiplicity::destroyModelSharedData( ModelDataShared* s )
@@ -465,8 +468,9 @@ int ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances()
    return total;
 }
 
-bool ManagerModelMultiplicity::takePendingLoad( const ModelDataSharedID& id, AsyncLoadHandBack& out,
-                                                bool& withdrawn )
+ManagerModelMultiplicity::PendingTake ManagerModelMultiplicity::takePendingLoad( const ModelDataSharedID& id,
+                                                                                  AsyncLoadHandBack& out,
+                                                                                  bool& withdrawn )
 {
    PendingLoad load;
    auto takeFrom = [&]( std::vector< PendingLoad >& list ) {
@@ -483,12 +487,18 @@ bool ManagerModelMultiplicity::takePendingLoad( const ModelDataSharedID& id, Asy
       std::lock_guard< std::mutex > lock( parsed_MDS_ready_to_send_to_GPU_via_func_MUTEX );
       found = takeFrom( parsed_MDS_ready_to_send_to_GPU_via_func );
    }
-   if( found )
+   if( !found )
+      return PendingTake::none;
+   if( load.future.wait_for( workerWaitLimit ) != std::future_status::ready )
    {
-      out = load.future.get();
-      withdrawn = load.requesterWithdrawn;
+      // Left to the hand-back (or to the process's end): destroying the future would wait for the worker.
+      std::lock_guard< std::mutex > lock( parsed_MDS_ready_to_send_to_GPU_via_func_MUTEX );
+      parsed_MDS_ready_to_send_to_GPU_via_func.push_back( std::move( load ) );
+      return PendingTake::stillRunning;
    }
-   return found;
+   out = load.future.get();
+   withdrawn = load.requesterWithdrawn;
+   return PendingTake::taken;
 }
 
 void ManagerModelMultiplicity::withdrawAsyncRequest( ModelDataShared** modelData )
@@ -548,7 +558,12 @@ void ManagerModelMultiplicity::loadModelDataShared( ModelDataShared** modelData,
       // master, and let its requester be served at the next hand-back call.
       AsyncLoadHandBack handBack;
       bool withdrawn = false;
-      if( takePendingLoad( entry->first, handBack, withdrawn ) )
+      const PendingTake take = takePendingLoad( entry->first, handBack, withdrawn );
+      if( take == PendingTake::stillRunning )
+         fmt::print( "ERROR: {:s}: the asynchronous load of '{:s}' that this request waits for did not finish "
+                     "within {:d} ms...\n",
+                     NYRA_FILE_LINE_STR, path, workerWaitLimit.count() );
+      else if( take == PendingTake::taken )
       {
          handBack.installMaster();
          if( !withdrawn )

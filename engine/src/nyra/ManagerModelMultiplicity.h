@@ -11,7 +11,8 @@
 // requesters' callbacks. Requests for a key that is pending or loaded wait in
 // a queue and are served on the main thread too. A synchronous path exists
 // beside it; for a key whose asynchronous load is still pending it waits for
-// that load.
+// that load, at most the worker wait limit (a load still running then is a
+// failed request).
 //
 // Everything here runs on the main thread except the worker's body. A file
 // that no reader loads is reported on the main thread (at the hand-back, or
@@ -19,8 +20,8 @@
 //
 // A worker cannot be stopped (an importer may run for minutes, or block on
 // a path that never delivers). Where the cache waits for workers, at
-// shutdown() and before a failed load ends the process, it waits at most the
-// worker wait limit; a load still running at shut-down then ends the process
+// shutdown(), in a synchronous request and before a failed load ends the
+// process, it waits at most the worker wait limit; a load still running at shut-down then ends the process
 // with status 1 instead of hanging it.
 #include <chrono>
 #include <cstdint>
@@ -85,11 +86,12 @@ public:
    /// Sets the hardware render mode from the GL entry points present.
    static void init();
    /// Lets pending loads finish and discards them, then destroys every cached
-   /// master with its per-mesh data and empties the cache and the queue. A
+   /// master with its per-mesh data, empties the cache and the queue and
+   /// forgets the render mode (client-side arrays until the next init()). A
    /// load still running after the worker wait limit is reported and the
    /// process ends with status 1.
    static void shutdown();
-   /// How long shutdown() and a failed load wait for running workers (10 s by default).
+   /// How long shutdown(), a synchronous request and a failed load wait for running workers (10 s by default).
    static void setWorkerWaitLimit( std::chrono::milliseconds limit ) { workerWaitLimit = limit; }
    static std::chrono::milliseconds getWorkerWaitLimit() { return workerWaitLimit; }
    static RENDER_HW_MODE getRenderMode() { return hardwareRenderMode; }
@@ -174,9 +176,16 @@ private:
    static ReadResult readModelFile( const std::string& modelFileName, const Vector& scale,
                                     const MESH_SHADING_TYPE& shadingType );
    static void runWaiter( const ModelDataSharedID& id, Waiter& w );
+   enum class PendingTake
+   {
+      none,        ///< no load of the key is pending
+      taken,       ///< its hand-back is in `out`
+      stillRunning ///< still running after the worker wait limit; left pending
+   };
    /// Takes the load of id out of the pending and ready lists and waits for
-   /// it; withdrawn tells whether its first request was taken back.
-   static bool takePendingLoad( const ModelDataSharedID& id, AsyncLoadHandBack& out, bool& withdrawn );
+   /// it, at most the worker wait limit; withdrawn tells whether its first
+   /// request was taken back.
+   static PendingTake takePendingLoad( const ModelDataSharedID& id, AsyncLoadHandBack& out, bool& withdrawn );
    /// Destroys the master of id when no copy and no queued request need it.
    static void releaseIfUnused( const ModelDataSharedID& id );
    /// Waits up to the worker wait limit for every pending load and discards

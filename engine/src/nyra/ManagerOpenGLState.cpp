@@ -440,10 +440,18 @@ void ManagerOpenGLState::setEnableGLDebugCallback( bool enable )
       // The polling printer falls silent only when messages really arrive
       // through the callback; otherwise it stays the only error report.
       if( isGLDebugCallbackInstalled() )
+      {
          ManagerEnvironmentConfiguration::registerVariable( "glDebug_DisablePrintOpenGLErrors", "1" );
+         printerSilencedForCallback = true;
+         return;
+      }
    }
    else if( hasCallback )
       glDisable( GL_DEBUG_OUTPUT );
+   // Silenced for an earlier context's callback: this one reports by polling again.
+   if( printerSilencedForCallback )
+      ManagerEnvironmentConfiguration::registerVariable( "glDebug_DisablePrintOpenGLErrors", "0" );
+   printerSilencedForCallback = false;
 }
 
 bool ManagerOpenGLState::isGLDebugCallbackInstalled()

@@ -113,6 +113,8 @@ public:
    static int zBiasCounter; ///< polygon-offset units; 0 means polygon offset off
 
    static bool haltOnGLDebugMessageCallbackEvent;
+   /// setEnableGLDebugCallback turned the polling error printer off ("glDebug_DisablePrintOpenGLErrors").
+   inline static bool printerSilencedForCallback = false;
 
 private:
    static float aspectRatio();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+#include <unistd.h>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -23,7 +24,9 @@
 namespace Nyra
 {
 
-std::atomic<bool> ManagerTex::once{ true };
+std::atomic<int> ManagerTex::setUpTo{ ManagerTex::setUpNothing };
+std::mutex ManagerTex::setUpMutex;
+std::atomic<std::uint64_t> ManagerTex::setUpContext{ 0 };
 std::mutex ManagerTex::invokeSDLFunctionMutex;
 
 namespace
@@ -32,6 +35,9 @@ namespace
 ManagerTex::SurfacePtr ownSurface( SDL_Surface* s ) { return ManagerTex::SurfacePtr( s, SDL_FreeSurface ); }
 
 bool glContextIsCurrent() { return SDL_GL_GetCurrentContext() != nullptr; }
+
+// SDL and GL start on the process's first thread only: on Linux its thread id is the process id.
+bool onMainThread() { return ::gettid() == ::getpid(); }
 
 // The hand-over prints this for a decode that produced nothing.
 func_send_to_GPU_on_main_thread failedDecodeFunc()
@@ -142,29 +148,33 @@ Tex init_DefaultTex()
    std::exit( EXIT_FAILURE ); // the engine cannot run without its default texture
 }
 
-Tex init_DefaultTex_White2x2Texture()
+// Makes the white texture's GL name and pixels for its record; main thread, context current.
+void uploadWhite2x2( TexDataShared& tds )
 {
    static const GLubyte DAT[16] = { 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255 };
+   tds.setGLTex( makeBoundTexture2D( GL_NEAREST, GL_NEAREST ) );
+   glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0 );
+   printOpenGLErrors( 60606060, nullptr, NYRA_FILE_LINE_STR );
+   glTexImage2D( GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, DAT );
+   printOpenGLErrors( 70707070, nullptr, NYRA_FILE_LINE_STR );
+   tds.setTexFullyInitializedState( true );
+   glBindTexture( GL_TEXTURE_2D, 0 );
+}
+
+// The white 2x2 texture's record, uploaded when `upload` (a current context on this thread).
+Tex init_DefaultTex_White2x2Texture( bool upload )
+{
    auto tds = std::make_shared<TexDataShared>( "DEFAULT_WHITE_TEXTURE_2X2" );
    tds->isMipmapped( false );
    tds->setGLInternalFormat( GL_RGBA );
    tds->setGLRawTexelFormat( GL_RGBA );
    tds->setGLRawTexelType( GL_UNSIGNED_BYTE );
    tds->setTextureDimensions( 2, 2 );
-   if( glContextIsCurrent() ) // without a window there is nothing to upload to
-   {
-      tds->setGLTex( makeBoundTexture2D( GL_NEAREST, GL_NEAREST ) );
-      glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0 );
-      printOpenGLErrors( 60606060, nullptr, NYRA_FILE_LINE_STR );
-      glTexImage2D( GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, DAT );
-      printOpenGLErrors( 70707070, nullptr, NYRA_FILE_LINE_STR );
-      tds->setTexFullyInitializedState( true );
-   }
+   if( upload )
+      uploadWhite2x2( *tds );
    Tex tex( tds );
    tex.setMagFilter( GL_NEAREST );
    tex.setMinFilter( GL_NEAREST );
-   if( glContextIsCurrent() )
-      glBindTexture( GL_TEXTURE_2D, 0 );
    return tex;
 }
 
@@ -173,24 +183,74 @@ Tex init_DefaultTex_White2x2Texture()
 ManagerTex& ManagerTex::instance()
 {
    static ManagerTex s;
-   // Cleared before the set-up runs: calls made during it (the default
-   // texture's own request) must not start it again.
-   if( once.load( std::memory_order_acquire ) && once.exchange( false ) )
-      internal_init( s );
+   // Calls made by the set-up itself (the default texture's own request) find it under way.
+   thread_local bool settingUp = false;
+   const bool mainThread = onMainThread();
+   const int wanted = mainThread ? setUpForGL : setUpRecords;
+   // The main thread's set-up belongs to the context it ran under: names of
+   // an earlier context are forgotten and the set-up runs again.
+   const auto current = [mainThread] {
+      return setUpTo.load( std::memory_order_acquire ) >= ( mainThread ? setUpForGL : setUpRecords ) &&
+             ( !mainThread || setUpContext.load() == ManagerWindowing::getGLContextGeneration() );
+   };
+   if( settingUp || current() )
+      return s;
+   std::lock_guard lock( setUpMutex ); // a second thread waits for the first one's set-up
+   if( current() )
+      return s;
+   settingUp = true;
+   // Set up under an earlier context: its window is someone else's to reopen.
+   const bool contextChanged = setUpTo.load() == setUpForGL;
+   if( contextChanged )
+      forget_all( s );
+   const int done = setUpTo.load();
+   if( wanted == setUpRecords )
+      set_up_records( s );
+   else
+   {
+      set_up_for_gl( s, done, !contextChanged );
+      setUpContext.store( ManagerWindowing::getGLContextGeneration() );
+   }
+   settingUp = false;
+   setUpTo.store( wanted, std::memory_order_release );
    return s;
 }
 
-void ManagerTex::internal_init( ManagerTex& s )
+void ManagerTex::merge_settings()
 {
    ManagerEnvironmentConfiguration::init();
    ManagerEnvironmentConfiguration::populateFromFileUsingAdditionalSearchDirectories(
       ManagerEnvironmentConfiguration::getDefaultConfFileName(), {} );
-   ManagerWindowing::init();
-   if( glContextIsCurrent() )
+}
+
+void ManagerTex::set_up_records( ManagerTex& s )
+{
+   merge_settings();
+   // The default texture is decoded here and uploaded by the main thread's
+   // hand-over into this same record, which copies handed out now share.
+   static const std::string default_tex_path =
+      ManagerEnvironmentConfiguration::getSMM() + "/images/DefaultTexture512.bmp";
+   std::optional<Tex> tex = loadTexAsync( default_tex_path, 0, 0, true, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE );
+   s.default_tex = tex ? *tex : Tex( std::make_shared<TexDataShared>( default_tex_path ) );
+   s.default_tex_white = init_DefaultTex_White2x2Texture( false );
+}
+
+void ManagerTex::set_up_for_gl( ManagerTex& s, int done, bool startWindowing )
+{
+   if( done == setUpNothing )
+      merge_settings();
+   if( startWindowing )
+      ManagerWindowing::init();
+   const bool gl = glContextIsCurrent();
+   if( gl )
       ManagerOpenGLState::init();
    TexDataShared::setGLThread( std::this_thread::get_id() );
-   s.default_tex = init_DefaultTex();
-   s.default_tex_white = init_DefaultTex_White2x2Texture();
+   if( !s.default_tex )
+      s.default_tex = init_DefaultTex();
+   if( !s.default_tex_white )
+      s.default_tex_white = init_DefaultTex_White2x2Texture( gl );
+   else if( gl && s.default_tex_white->getTexDataShared()->getGLTexture() == 0 )
+      uploadWhite2x2( *s.default_tex_white->getTexDataShared() ); // its record was made on a worker
 }
 
 void ManagerTex::init() { instance(); }
@@ -208,6 +268,12 @@ ManagerTex::~ManagerTex()
 void ManagerTex::shutdown()
 {
    ManagerTex& s = instance();
+   std::lock_guard lock( setUpMutex );
+   forget_all( s );
+}
+
+void ManagerTex::forget_all( ManagerTex& s )
+{
    std::unordered_map<TexDataSharedID, std::shared_ptr<TexDataShared>> released;
    {
       std::lock_guard lock( s.cacheMutex );
@@ -217,7 +283,7 @@ void ManagerTex::shutdown()
    s.default_tex.reset();
    s.default_tex_white.reset();
    TexDataShared::deleteQueuedGLTextures();
-   once.store( true, std::memory_order_release );
+   setUpTo.store( setUpNothing, std::memory_order_release );
 }
 
 void ManagerTex::startDecodeTask( std::function<func_send_to_GPU_on_main_thread()> task )

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
@@ -34,9 +35,12 @@ using func_send_to_GPU_on_main_thread = std::function<void()>;
 // own and uploaded on the main thread by the per-frame hand-over
 // (sendPendingAsyncTexturesToGfxMemory). The cache and the pending list are
 // guarded: requests may come from model-loading workers too. The first use
-// must run on the main thread with a current GL context, before any worker
-// requests a texture: it merges "../nyra.conf", runs the window and GL-state
-// set-ups and makes the default and the white 2x2 textures.
+// on the main thread merges "../nyra.conf", runs the window and GL-state
+// set-ups and makes the default and the white 2x2 textures. SDL and GL start
+// on the main thread only: a first use on another thread (a model read on a
+// worker before the engine started) makes the two textures' records without
+// GL names and starts the default texture's decode; the main thread's first
+// use then uploads the white one and its hand-over the default one.
 class ManagerTex
 {
 public:
@@ -50,7 +54,8 @@ public:
    // released elsewhere; main thread, context current. Pending decodes and
    // records still held by a Tex stay. The next use sets the manager up
    // again (merge, window and GL state, default textures), as on first use:
-   // after a reset it runs on the new context.
+   // after a reset it runs on the new context. A main-thread use under a
+   // GL context other than the set-up's does the same by itself.
    static void shutdown();
 
    // A Tex on the cached record for this key, its decode started when the
@@ -110,7 +115,20 @@ public:
 
 private:
    ManagerTex() = default;
-   static void internal_init( ManagerTex& s );
+   /// How far the set-up has gone: nothing, the records (any thread), or all of it (main thread).
+   enum SetUp : int
+   {
+      setUpNothing = 0,
+      setUpRecords = 1,
+      setUpForGL = 2
+   };
+   /// Empties the cache and drops the default textures; call with setUpMutex held.
+   static void forget_all( ManagerTex& s );
+   static void merge_settings();
+   static void set_up_records( ManagerTex& s );
+   /// The main thread's set-up; `done` is how far an earlier one went. The
+   /// first one starts the window; one for a later context leaves that to the caller.
+   static void set_up_for_gl( ManagerTex& s, int done, bool startWindowing );
    // Starts a decode task and appends its future; call with cacheMutex held.
    void startDecodeTask( std::function<func_send_to_GPU_on_main_thread()> task );
 
@@ -123,7 +141,10 @@ private:
    std::optional<Tex> default_tex;
    std::mutex cacheMutex; ///< guards tds_map and the pending list
 
-   static std::atomic<bool> once;
+   static std::atomic<int> setUpTo; ///< a SetUp
+   static std::mutex setUpMutex;     ///< held while a set-up runs
+   /// The GL context generation the main thread's set-up ran under.
+   static std::atomic<std::uint64_t> setUpContext;
 };
 
 } // namespace Nyra

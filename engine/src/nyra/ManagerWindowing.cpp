@@ -17,18 +17,6 @@
 #include "NyraUtil_string.h"
 #include "Vector.h"
 
-#if defined( __has_feature )
-#if __has_feature( address_sanitizer ) || __has_feature( leak_sanitizer )
-#define NYRA_LEAK_CHECKER 1
-#endif
-#endif
-#if defined( __SANITIZE_ADDRESS__ ) && !defined( NYRA_LEAK_CHECKER )
-#define NYRA_LEAK_CHECKER 1
-#endif
-#ifdef NYRA_LEAK_CHECKER
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace Nyra
 {
 
@@ -52,6 +40,22 @@ int msaaSamples = 0;
 
 // init() has run since the process began or since the last shutdown().
 bool initDone = false;
+
+// Why the window or context init() was asked for could not be made; empty otherwise.
+std::string startFailure;
+
+// GL contexts made so far.
+std::uint64_t contextGeneration = 0;
+
+const char* profileName( int sdlProfileMask )
+{
+   switch( sdlProfileMask )
+   {
+      case SDL_GL_CONTEXT_PROFILE_CORE: return "core";
+      case SDL_GL_CONTEXT_PROFILE_ES: return "ES";
+      default: return "compatibility";
+   }
+}
 
 // The SDL error text, cleared once read.
 std::string takeSDLError()
@@ -106,23 +110,6 @@ void ManagerWindowing::setMultisampleAttributes()
 namespace
 {
 
-// What SDL and the GL driver allocate while they start lives until the
-// process ends (SDL's D-Bus connection, the driver's screen): a leak checker
-// is told not to report it.
-class SystemAllocationsLiveUntilExit
-{
-public:
-#ifdef NYRA_LEAK_CHECKER
-   SystemAllocationsLiveUntilExit() { __lsan_disable(); }
-   ~SystemAllocationsLiveUntilExit() { __lsan_enable(); }
-#else
-   SystemAllocationsLiveUntilExit() {}
-   ~SystemAllocationsLiveUntilExit() {}
-#endif
-   SystemAllocationsLiveUntilExit( const SystemAllocationsLiveUntilExit& ) = delete;
-   SystemAllocationsLiveUntilExit& operator=( const SystemAllocationsLiveUntilExit& ) = delete;
-};
-
 // SDL_Init stops every subsystem it started when one of them fails, video
 // included, and a window made after that gets none of the GL attributes set
 // here. A subsystem that cannot start (no audio device, no input devices, a
@@ -151,7 +138,6 @@ void startSDLSubsystemsOneByOne()
 SDL_Window* ManagerWindowing::createWindowWithFewerSamplesOnFailure()
 {
    auto create = []() {
-      const SystemAllocationsLiveUntilExit systemAllocations;
       return SDL_CreateWindow( "Nyra Base Title", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWd, windowHt,
                                SDLVideoFlags );
    };
@@ -176,6 +162,7 @@ void ManagerWindowing::init()
    if( initDone )
       return;
    initDone = true;
+   startFailure.clear();
 
    WindowExists = false;
    UsingStereoscopicRendering = false;
@@ -193,21 +180,19 @@ void ManagerWindowing::init()
 
    if( intSetting( "createwindow", 1 ) != 0 )
    {
+      if( SDL_Init( SDL_INIT_EVERYTHING ) != 0 )
       {
-         const SystemAllocationsLiveUntilExit systemAllocations;
-         if( SDL_Init( SDL_INIT_EVERYTHING ) != 0 )
-         {
-            std::cout << "ManagerWindowing::init(): Initialization SDL_ERROR: '" << takeSDLError() << "'\n";
-            startSDLSubsystemsOneByOne();
-         }
-         else
-            std::cout << "Initialized SDL...\n";
+         std::cout << "ManagerWindowing::init(): Initialization SDL_ERROR: '" << takeSDLError() << "'\n";
+         startSDLSubsystemsOneByOne();
       }
+      else
+         std::cout << "Initialized SDL...\n";
       if( !SDL_WasInit( SDL_INIT_VIDEO ) )
       {
          // SDL_CreateWindow would start video itself with SDL's default GL
          // attributes (16-bit depth, no stencil, a 2.1 context): no window.
          std::cout << "ERROR: " << NYRA_FILE_LINE_STR << ": SDL video did not start, no window is created...\n";
+         startFailure = "SDL video did not start, so no window could be created";
          WindowExists = false;
          return;
       }
@@ -262,24 +247,28 @@ void ManagerWindowing::init()
       sdlWindow = createWindowWithFewerSamplesOnFailure();
       if( !sdlWindow )
       {
+         const std::string reason = SDL_GetError();
          std::cout << "\n" << toString() << "\n"
                    << "ERROR ManagerWindowing::init(): Failed to create SDL 2.0 Window...\n"
                    << "Cannot create OpenGL Context, returning from ManagerWindows::init early... SDL Error is: '"
-                   << takeSDLError() << "'\n";
+                   << reason << "'\n";
+         startFailure = fmt::format( "could not create a {:d} x {:d} window: '{:s}'", windowWd, windowHt, reason );
          WindowExists = false;
          return;
       }
 
       std::cout << "Window successfully created...\n"
                 << "Creating OpenGL Context...\n";
-      sdlGLContext = [] {
-         const SystemAllocationsLiveUntilExit systemAllocations;
-         return SDL_GL_CreateContext( sdlWindow );
-      }();
+      sdlGLContext = SDL_GL_CreateContext( sdlWindow );
+      if( sdlGLContext )
+         ++contextGeneration;
       if( !sdlGLContext )
       {
+         const std::string reason = takeSDLError();
+         startFailure = fmt::format( "could not create an OpenGL {:d}.{:d} {:s} profile context: '{:s}'", major, minor,
+                                     profileName( profileMask ), reason );
          // No pause here: nothing in the engine waits on standard input.
-         std::cout << "ERROR ManagerWindowing::init(): Failed to create OpenGL Context Window: '" << takeSDLError()
+         std::cout << "ERROR ManagerWindowing::init(): Failed to create OpenGL Context Window: '" << reason
                    << "'\n"
                    << "Pausing... (remove me)\n"
                    << "\n"
@@ -351,8 +340,11 @@ void ManagerWindowing::init()
       std::cout << "Making OpenGL Context the current Context...\n";
       if( SDL_GL_MakeCurrent( sdlWindow, sdlGLContext ) != 0 )
       {
+         const std::string reason = takeSDLError();
          std::cout << "ERROR ManagerWindowing::init(): Failed to make OpenGL Context the current Context: '"
-                   << takeSDLError() << "'\n";
+                   << reason << "'\n";
+         startFailure = fmt::format( "could not make the OpenGL {:d}.{:d} {:s} profile context current: '{:s}'",
+                                     major, minor, profileName( profileMask ), reason );
          return;
       }
 
@@ -379,6 +371,16 @@ void ManagerWindowing::shutdown()
    WindowExists = false;
    SDL_Quit();
    initDone = false;
+}
+
+std::uint64_t ManagerWindowing::getGLContextGeneration()
+{
+   return contextGeneration;
+}
+
+const std::string& ManagerWindowing::getStartFailure()
+{
+   return startFailure;
 }
 
 bool ManagerWindowing::windowExists()

@@ -23,8 +23,16 @@ public:
    static void shutdown();
 
    static bool windowExists();
+   /// Why init() could not make the window and context the settings asked
+   /// for (SDL's reason included), in one line; empty when it made them or
+   /// was asked for none ("createwindow" = "0"). Cleared by the next init().
+   static const std::string& getStartFailure();
    static SDL_Window* getCurrentWindow();
    static SDL_GLContext getGLContext();
+   /// Counts the GL contexts init() has made in this process (0 before the
+   /// first). A GL name made under one context means nothing under the next:
+   /// holders of names compare this to drop, not delete, an old context's names.
+   static std::uint64_t getGLContextGeneration();
 
    static int getWindowWidth();
    static int getWindowHeight();

@@ -8,6 +8,8 @@
 
 #include <SDL2/SDL_video.h>
 
+#include "ManagerWindowing.h"
+
 namespace Nyra
 {
 
@@ -19,7 +21,7 @@ std::atomic<std::thread::id> glThread{};
 struct DeleteQueue
 {
    std::mutex mutex;
-   std::vector<GLuint> names;
+   std::vector<std::pair<GLuint, std::uint64_t>> names; ///< with the context generation of each
 };
 
 // Never destroyed: records may be released during process exit.
@@ -35,11 +37,21 @@ TexDataShared::TexDataShared() = default;
 
 TexDataShared::TexDataShared( const std::string& fileName ) : fileName( fileName ) {}
 
-TexDataShared::TexDataShared( const GLuint glTex ) : texFullyInitialized( true ), glTex( glTex ) {}
+TexDataShared::TexDataShared( const GLuint glTex )
+   : texFullyInitialized( true ), glTex( glTex ), glTexContext( ManagerWindowing::getGLContextGeneration() )
+{
+}
 
 TexDataShared::TexDataShared( const std::string& fileName, GLuint glTex )
-   : texFullyInitialized( true ), fileName( fileName ), glTex( glTex )
+   : texFullyInitialized( true ), fileName( fileName ), glTex( glTex ),
+     glTexContext( ManagerWindowing::getGLContextGeneration() )
 {
+}
+
+void TexDataShared::setGLTex( GLuint glTex )
+{
+   this->glTex = glTex;
+   glTexContext = ManagerWindowing::getGLContextGeneration();
 }
 
 TexDataShared::TexDataShared( const std::string& fileName, unsigned int pixelWidth, unsigned int pixelHeight,
@@ -52,15 +64,17 @@ TexDataShared::TexDataShared( const std::string& fileName, unsigned int pixelWid
 TexDataShared::~TexDataShared()
 {
    if( glTex != 0 )
-      releaseGLTexture( glTex );
+      releaseGLTexture( glTex, glTexContext );
    glTex = 0;
 }
 
-void TexDataShared::releaseGLTexture( GLuint name )
+void TexDataShared::releaseGLTexture( GLuint name, std::uint64_t generation )
 {
    if( SDL_GL_GetCurrentContext() != nullptr )
    {
-      glDeleteTextures( 1, &name );
+      // The same number under a later context is another texture.
+      if( generation == ManagerWindowing::getGLContextGeneration() )
+         glDeleteTextures( 1, &name );
       return;
    }
    const std::thread::id owner = glThread.load();
@@ -68,7 +82,7 @@ void TexDataShared::releaseGLTexture( GLuint name )
    {
       DeleteQueue& q = deleteQueue();
       std::lock_guard lock( q.mutex );
-      q.names.push_back( name );
+      q.names.emplace_back( name, generation );
    }
    // Otherwise this is the GL thread after its context is gone: the
    // texture went with the context, there is nothing left to delete.
@@ -78,15 +92,19 @@ void TexDataShared::setGLThread( std::thread::id id ) { glThread.store( id ); }
 
 size_t TexDataShared::deleteQueuedGLTextures()
 {
-   std::vector<GLuint> names;
+   std::vector<std::pair<GLuint, std::uint64_t>> queued;
    {
       DeleteQueue& q = deleteQueue();
       std::lock_guard lock( q.mutex );
-      names.swap( q.names );
+      queued.swap( q.names );
    }
+   std::vector<GLuint> names;
+   for( const auto& [name, generation] : queued )
+      if( generation == ManagerWindowing::getGLContextGeneration() )
+         names.push_back( name );
    if( !names.empty() && SDL_GL_GetCurrentContext() != nullptr )
       glDeleteTextures( static_cast<GLsizei>( names.size() ), names.data() );
-   return names.size();
+   return queued.size();
 }
 
 size_t TexDataShared::getNumQueuedGLTextures()

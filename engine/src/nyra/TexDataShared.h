@@ -34,7 +34,8 @@ public:
    const std::string& getFileName() const { return fileName; }
    void setFileName( const std::string& fileName ) { this->fileName = fileName; }
    GLuint getGLTexture() const { return glTex; }
-   void setGLTex( GLuint glTex ) { this->glTex = glTex; }
+   /// Records a name made under the current GL context.
+   void setGLTex( GLuint glTex );
    bool isTexFullyInitialized() const { return texFullyInitialized; }
    void setTexFullyInitializedState( bool state ) { texFullyInitialized = state; }
    void setTextureDimensions( unsigned int widthInPixels, unsigned int heightInPixels )
@@ -75,11 +76,14 @@ public:
    static size_t getNumQueuedGLTextures();
 
 private:
-   static void releaseGLTexture( GLuint name );
+   /// Deletes (or queues) a name made under the given context generation;
+   /// a name of an earlier context is only forgotten.
+   static void releaseGLTexture( GLuint name, std::uint64_t generation );
 
    bool texFullyInitialized = false;
    std::string fileName;
    GLuint glTex = 0;
+   std::uint64_t glTexContext = 0; ///< the context generation glTex was made under
    std::uint32_t width = 0;
    std::uint32_t height = 0;
    bool IsMipmapped = true;

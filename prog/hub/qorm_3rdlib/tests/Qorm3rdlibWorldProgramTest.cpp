@@ -3,12 +3,18 @@
 // context and on a newer compatibility context, exit status 0.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "NyraGLTestUtil.h"
 #include "NyraTestModule.h"
@@ -117,4 +123,83 @@ TEST( DemoWorldProgramOptions, AMalformedFrameCountIsRefusedBeforeTheEngineStart
       EXPECT_NE( out.find( "\nERROR: " ), std::string::npos ) << bad << "\n" << out;
       EXPECT_EQ( out.find( "Nyra Engine" ), std::string::npos ) << bad;
    }
+}
+
+// Settings the driver or the screen cannot meet: the program ends at start-up
+// with one ERROR line naming what was asked and why, and a non-zero status
+// (Mesa's software renderer offers at most OpenGL 4.5).
+TEST( DemoWorldProgramStartUp, AWindowOrContextThatCannotBeMadeEndsTheProgramWithAnError )
+{
+   if( !NyraTest::hasDisplay() )
+      GTEST_SKIP() << "no X display";
+   DemoTest::DemoRunDir dir;
+   const std::pair< const char*, const char* > cases[] = {
+      { "'{glContextVersion=4.6}'", "could not create an OpenGL 4.6 compatibility profile context: '" },
+      { "'{glContextVersion=9.9}'", "could not create an OpenGL 9.9 compatibility profile context: '" },
+      { "'{width=99999999}'", "could not create a 99999999 x 720 window: '" },
+   };
+   for( const auto& [settings, error] : cases )
+   {
+      int status = -1;
+      const std::string out = runProgram( worldCommand( "--frames 10", settings ), status );
+      EXPECT_NE( status, 0 ) << settings << "\n" << out;
+      EXPECT_NE( status, -1 ) << "ended by a signal: " << settings << "\n" << out;
+      const size_t at = out.find( "\nERROR: " );
+      ASSERT_NE( at, std::string::npos ) << settings << "\n" << out;
+      EXPECT_NE( out.find( error, at ), std::string::npos ) << settings << "\n" << out;
+      EXPECT_EQ( out.find( "\nERROR: ", at + 1 ), std::string::npos ) << "one ERROR line: " << settings << "\n" << out;
+      EXPECT_EQ( out.find( "Now invoking module's loadMap()" ), std::string::npos ) << settings;
+   }
+}
+
+// A frame time of about 25 days is held to a second with a warning, and the
+// program still ends promptly on SIGTERM.
+TEST( DemoWorldProgramStartUp, AnUnboundedFrameTimeIsClampedAndSigtermEndsTheProgram )
+{
+   if( !NyraTest::hasDisplay() )
+      GTEST_SKIP() << "no X display";
+   DemoTest::DemoRunDir dir;
+   const std::string log = ( dir.path() / "world.log" ).string();
+   const std::string command = "exec env " + worldCommand( "", "'{minmillisecperframe=-2147483648}'" ) + " >'" + log +
+                               "' 2>&1 </dev/null";
+   const pid_t pid = ::fork();
+   ASSERT_NE( pid, -1 );
+   if( pid == 0 )
+   {
+      ::execl( "/bin/sh", "sh", "-c", command.c_str(), static_cast< char* >( nullptr ) );
+      ::_exit( 127 );
+   }
+   auto output = [&log] {
+      std::ifstream in( log );
+      return std::string( std::istreambuf_iterator< char >( in ), {} );
+   };
+   // The bound only ends a hung test before ctest's timeout; a loaded run starts slowly.
+   const auto startBound = std::chrono::steady_clock::now() + std::chrono::seconds( 200 );
+   while( output().find( "Successfully returning from GLView::init()" ) == std::string::npos &&
+          std::chrono::steady_clock::now() < startBound )
+      std::this_thread::sleep_for( std::chrono::milliseconds( 50 ) );
+   std::this_thread::sleep_for( std::chrono::milliseconds( 500 ) ); // into the frames' waits
+   const auto sent = std::chrono::steady_clock::now();
+   ASSERT_EQ( ::kill( pid, SIGTERM ), 0 );
+   int w = 0;
+   pid_t done = 0;
+   while( ( done = ::waitpid( pid, &w, WNOHANG ) ) == 0 &&
+          std::chrono::steady_clock::now() - sent < std::chrono::seconds( 60 ) )
+      std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+   const auto took = std::chrono::steady_clock::now() - sent;
+   if( done == 0 )
+   {
+      ::kill( pid, SIGKILL );
+      ::waitpid( pid, &w, 0 );
+   }
+   const std::string out = output();
+   ASSERT_EQ( done, pid ) << "still running a minute after SIGTERM\n" << out;
+   EXPECT_TRUE( WIFEXITED( w ) && WEXITSTATUS( w ) == 0 ) << out;
+   // About a second on an idle machine: one frame's wait at most, then the tear-down.
+   EXPECT_LT( took, std::chrono::seconds( 30 ) ) << out;
+   EXPECT_NE( out.find( "\"minmillisecperframe\" asks for 2147483648 ms per frame, more than the 1000 ms "
+                        "\"maxmillisecperframe\" allows; using 1000 ms...\n" ),
+              std::string::npos )
+      << out;
+   EXPECT_NE( out.find( "SDL_QUIT event received...\n" ), std::string::npos ) << out;
 }
