@@ -72,7 +72,7 @@ const RGB kZenith{ 38, 88, 170 }, kHorizonSky{ 182, 208, 232 };
 const RGB kSunGlow{ 255, 236, 196 }, kSunCore{ 255, 250, 236 };
 const RGB kFarRidge{ 128, 144, 170 }, kNearRidge{ 84, 102, 104 };
 const RGB kGroundNear{ 78, 98, 58 }, kGroundFar{ 112, 128, 92 };
-constexpr double kSunAzimuth = -0.45, kSunElevation = 0.30; // radians; right of +X seen from the start view
+constexpr double kSunAzimuth = -0.1, kSunElevation = 0.30; // radians; just right of +X, ahead of the start view
 
 // Height (elevation in radians) of a ridge line at azimuth `az`: whole
 // periods of sines, so the line closes around the horizon.
