@@ -1,7 +1,7 @@
 // The demo module in-process (under xvfb-run): the world it builds, the grass
 // material set when the grass model arrives, the '0' key, the menu bar, a
-// frame that shows the scene, the floor lit from above, and a start without
-// its media files.
+// frame that shows the scene, the floor lit from above, the shipped panel
+// layout, and a start without its media files.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
