@@ -10,7 +10,9 @@
 # {key=value} settings override the engine's (e.g. {glContextVersion=3.3}).
 # The world runs in build/demo/hub/qorm_3rdlib/run/ (where the panel host keeps
 # imgui.ini) beside build/demo/shared -> prog/shared: the engine's default media
-# root "../../../shared/mm/" is then the repository's.
+# root "../../../shared/mm/" is then the repository's. A run folder without an
+# imgui.ini gets the demo's panel layout, prog/hub/qorm_3rdlib/imgui.ini (the
+# panels side by side in the 1280x720 window); later runs keep the user's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -33,6 +35,7 @@ args=("$@")
 mkdir -p build/demo/hub/qorm_3rdlib/run
 ln -sfn ../../prog/shared build/demo/shared
 cd build/demo/hub/qorm_3rdlib/run
+[ -e imgui.ini ] || cp "$ROOT/prog/hub/qorm_3rdlib/imgui.ini" imgui.ini
 if [ -n "${DISPLAY:-}" ]; then
   exec "$BIN/qorm_3rdlib_world" ${args[@]+"${args[@]}"}
 fi

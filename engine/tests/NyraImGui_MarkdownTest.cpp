@@ -466,6 +466,39 @@ TEST( NyraImGui_MarkdownGL, ImagePathSearch )
    ManagerTex::shutdown();
 }
 
+// The demo document's image sits under the media root: it is found from a
+// working directory anywhere, not only from one three levels below the media.
+TEST( NyraImGui_MarkdownGL, DemoDocumentImageIsFoundFromAnyWorkingDirectory )
+{
+   NyraTest::ScopedTempDir dir; // the working directory, far from the media root
+   NYRA_REQUIRE_GL_WINDOW( NyraTest::GLContextKind::Compatibility21, false,
+                           { "{sharedmultimediapath=" + NyraTest::sharedMediaDir() + "}" } );
+   ManagerTex::init();
+   struct ImageCalls
+   {
+      std::vector< std::string > links;
+      std::vector< bool > valid;
+   } calls;
+   ImGui::MarkdownConfig cfg;
+   cfg.userData = &calls;
+   cfg.imageCallback = []( ImGui::MarkdownLinkCallbackData d )
+   {
+      const ImGui::MarkdownImageData img = ImageCallback( d );
+      auto& c = *static_cast< ImageCalls* >( d.userData );
+      c.links.emplace_back( d.link, static_cast< size_t >( d.linkLength ) );
+      c.valid.push_back( img.isValid );
+      return img;
+   };
+   const NyraImGui_Markdown_Renderer renderer( std::move( cfg ) );
+   HeadlessImGui gui;
+   testing::internal::CaptureStdout();
+   gui.frameInWindow( [&]() { renderer.draw_markdown_demo(); } );
+   const std::string out = testing::internal::GetCapturedStdout();
+   ASSERT_EQ( calls.links.size(), 1u ) << "one image in the demo document";
+   EXPECT_TRUE( calls.valid[0] ) << calls.links[0] << "\n" << out;
+   ManagerTex::shutdown();
+}
+
 TEST( NyraImGui_MarkdownGL, AHostMadeAgainHasTheHeadingFontsInItsOwnAtlas )
 {
    NyraTest::ScopedTempDir dir;

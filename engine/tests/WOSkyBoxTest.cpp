@@ -2,13 +2,13 @@
 // vertices, texture coordinates and indices, the orientation that follows
 // the camera's axis, the camera holder, skin cycling by the arrow keys, an
 // image that cannot be loaded, a null holder. On GL (Xvfb, 3.3 core and 2.1):
-// buffer sizes, the six faces' colours looking along the six axes, an object
-// beyond the faces drawn later stays visible, a pick on the sky selects
-// nothing, and a missing program draws nothing after one error line.
+// buffer sizes, the six faces' colours of the tests' lettered image looking
+// along the six axes, an object beyond the faces drawn later stays visible, a
+// pick on the sky selects nothing, and a missing program draws nothing after
+// one error line.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <stb_image_write.h>
 
 #include <unistd.h>
 
@@ -49,9 +49,12 @@ namespace
 
 using NyraTest::quietly;
 
-std::string demoImage()
+// The tests' own six-strip image (scripts/make_skybox_image.cpp --lettered):
+// strips A to F of 64 x 64 pixels, each an upper half in kUpper's colour and a
+// lower half in kLower's, with its letter in a dark block in the upper-left quarter.
+std::string letteredImage()
 {
-   return NyraTest::sharedMediaDir() + "images/skyboxes/sky_mountains+6.jpg";
+   return std::string( NYRA_TEST_DATA_DIR ) + "skybox_lettered+6.png";
 }
 
 class StillCamera : public Camera
@@ -79,7 +82,7 @@ protected:
    }
    WOSkyBox* make( float side = 10 )
    {
-      sky = quietly( [&] { return WOSkyBox::New( demoImage(), &holder, side ); } );
+      sky = quietly( [&] { return WOSkyBox::New( letteredImage(), &holder, side ); } );
       return sky;
    }
    TestModule* module = nullptr;
@@ -145,11 +148,11 @@ TEST_F( SkyBoxModule, SideLengthsAndTheCube )
    };
    std::vector< WOSkyBox* > made;
    const Case cases[] = {
-      { "at the far clipping distance", [&] { return WOSkyBox::New( demoImage(), &holder ); }, 1000.0f / std::sqrt( 3.0f ) },
-      { "given", [&] { return WOSkyBox::New( demoImage(), &holder, 25.0f ); }, 25.0f },
+      { "at the far clipping distance", [&] { return WOSkyBox::New( letteredImage(), &holder ); }, 1000.0f / std::sqrt( 3.0f ) },
+      { "given", [&] { return WOSkyBox::New( letteredImage(), &holder, 25.0f ); }, 25.0f },
       { "list, far clipping distance",
-        [&] { return WOSkyBox::New( std::vector< std::string >{ demoImage() }, &holder ); }, 1000.0f / std::sqrt( 3.0f ) },
-      { "list, given", [&] { return WOSkyBox::New( std::vector< std::string >{ demoImage() }, &holder, 4.0f ); }, 4.0f },
+        [&] { return WOSkyBox::New( std::vector< std::string >{ letteredImage() }, &holder ); }, 1000.0f / std::sqrt( 3.0f ) },
+      { "list, given", [&] { return WOSkyBox::New( std::vector< std::string >{ letteredImage() }, &holder, 4.0f ); }, 4.0f },
    };
    ASSERT_EQ( ManagerOpenGLState::GL_CLIPPING_PLANE, 1000.0f );
    for( const Case& c : cases )
@@ -226,7 +229,7 @@ TEST_F( SkyBoxModule, TheCubeTurnsItsZAxisToTheCamerasAxis )
 TEST_F( SkyBoxModule, ArrowKeysCycleTheSkinsAndAMissingImageKeepsItsSkin )
 {
    NyraTest::ScopedTempDir tmp;
-   const std::vector< std::string > images = { demoImage(), tmp.file( "missing.png" ), demoImage() };
+   const std::vector< std::string > images = { letteredImage(), tmp.file( "missing.png" ), letteredImage() };
    sky = quietly( [&] { return WOSkyBox::New( images, &holder, 5 ); } );
    MGLSkyBox& m = *sky->getSkyBoxModel();
    ASSERT_EQ( m.getSkins().size(), 3u ) << "one skin per path";
@@ -259,7 +262,7 @@ TEST( SkyBoxDeathTest, ANullCameraHolderAborts )
       {
          ::dup2( STDERR_FILENO, STDOUT_FILENO );
          auto* m = TestModule::New( { "{createwindow=0}" } );
-         WOSkyBox::New( demoImage(), nullptr, 5 );
+         WOSkyBox::New( letteredImage(), nullptr, 5 );
          delete m;
       },
       "User passed nullptr cam into MGLSkyBox Constructor" );
@@ -279,24 +282,10 @@ INSTANTIATE_TEST_SUITE_P( Contexts, SkyBoxOnContext,
                           []( const auto& info ) { return std::string( NyraTest::toString( info.param ) ); } );
 
 using RGB = std::array< int, 3 >;
-constexpr int kStrip = 32;
 
-// Upper and lower half colours of strips A to F.
+// Upper and lower half colours of strips A to F of the lettered image.
 const RGB kUpper[6] = { { 255, 0, 0 }, { 0, 255, 0 }, { 0, 0, 255 }, { 255, 255, 0 }, { 255, 0, 255 }, { 0, 255, 255 } };
 const RGB kLower[6] = { { 128, 0, 0 }, { 0, 128, 0 }, { 0, 0, 128 }, { 128, 128, 0 }, { 128, 0, 128 }, { 0, 128, 128 } };
-
-void writeStrips( const std::string& path )
-{
-   std::vector< unsigned char > px( 6 * kStrip * kStrip * 3 );
-   for( int y = 0; y < kStrip; ++y )
-      for( int x = 0; x < 6 * kStrip; ++x )
-      {
-         const RGB& c = y < kStrip / 2 ? kUpper[x / kStrip] : kLower[x / kStrip];
-         for( int ch = 0; ch < 3; ++ch )
-            px[static_cast< size_t >( ( y * 6 * kStrip + x ) * 3 + ch )] = static_cast< unsigned char >( c[ch] );
-      }
-   ASSERT_NE( stbi_write_png( path.c_str(), 6 * kStrip, kStrip, 3, px.data(), 6 * kStrip * 3 ), 0 );
-}
 
 RGB pixelAt( int x, int y )
 {
@@ -349,7 +338,6 @@ TEST_P( SkyBoxOnContext, EachAxisShowsItsStripWithTheUpperHalfAboveTheHorizon )
 {
    NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { NyraTest::sharedMediaArg() } );
    NyraTest::ShaderCacheScope shaderCache;
-   NyraTest::ScopedTempDir tmp;
    NyraTest::ScopedTestWorld scopedWorld;
    quietly( [] {
       ManagerShader::init();
@@ -357,14 +345,13 @@ TEST_P( SkyBoxOnContext, EachAxisShowsItsStripWithTheUpperHalfAboveTheHorizon )
       ManagerModelMultiplicity::init();
    } );
    Axes::isVisible = false;
-   writeStrips( tmp.file( "strips.png" ) );
    const int W = ManagerWindowing::getWindowWidth(), H = ManagerWindowing::getWindowHeight();
 
    StillCamera cam;
    Camera* holder = &cam;
    std::unique_ptr< NyraGLRenderer > renderer( quietly( [] { return NyraGLRenderer::New(); } ) );
    WorldList world( true );
-   std::unique_ptr< WOSkyBox > sky( quietly( [&] { return WOSkyBox::New( tmp.file( "strips.png" ), &holder ); } ) );
+   std::unique_ptr< WOSkyBox > sky( quietly( [&] { return WOSkyBox::New( letteredImage(), &holder ); } ) );
    world.push_back( sky.get() );
    MGLSkyBox& m = *sky->getSkyBoxModel();
    if( ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
@@ -459,7 +446,7 @@ TEST( SkyBoxGL, WithoutItsProgramTheSkyBoxDrawsNothingAfterOneErrorLine )
    StillCamera cam;
    Camera* holder = &cam;
    testing::internal::CaptureStdout();
-   std::unique_ptr< WOSkyBox > sky( WOSkyBox::New( demoImage(), &holder, 5 ) );
+   std::unique_ptr< WOSkyBox > sky( WOSkyBox::New( letteredImage(), &holder, 5 ) );
    const std::string out = testing::internal::GetCapturedStdout();
    EXPECT_EQ( sky->getSkyBoxModel()->getSkyboxShader(), nullptr );
    const std::string line = "the sky-box program (shaders/skyboxGL4.vert, .frag) could not be built";

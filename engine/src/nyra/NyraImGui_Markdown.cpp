@@ -41,7 +41,8 @@ namespace Nyra
 namespace
 {
 
-// The built-in demo document (963 characters).
+// The built-in demo document (944 characters). Its image is named relative to
+// the media roots, where the image path search finds it from any working directory.
 const std::string& demoDocument()
 {
    static const std::string doc = R"md(
@@ -51,7 +52,7 @@ Nyrafold renders light-weight markdown documents right inside its panels: notes,
 
 Links open in a web browser, like [the Nyrafold pages](https://example.com/nyrafold/), and long lines wrap automatically at the panel's edge.
 
-![image alt text width="650"](../../../shared/mm/images/promo/markdown_example.png)
+![image alt text width="650"](images/promo/markdown_example.png)
 
 A link may also name a local folder: [open the docs folder]("C:/Nyrafold/docs").
 ## H2 Header: Emphasis, fonts, sizes

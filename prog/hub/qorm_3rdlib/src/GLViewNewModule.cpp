@@ -122,12 +122,14 @@ void GLViewNewModule::loadMap()
    ManagerLight::setGlobalAmbientLight( nyraColor4f( 0.1f, 0.1f, 0.1f, 1.0f ) );
 
    {
-      // A directional light, its rays along the model's turned X axis (straight down).
+      // A directional light. Its look direction (the model's X axis) points towards the light,
+      // as GL_POSITION with w = 0 takes it: turned -90 degrees about Y it points straight up,
+      // so the rays fall straight down onto the floor.
       WOLight* light = WOLight::New( nyraColor4f( 1.0f, 1.0f, 1.0f, 1.0f ), nyraColor4f( 1.0f, 1.0f, 1.0f, 1.0f ),
                                      nyraColor4f( 0.0f, 0.0f, 0.0f, 1.0f ), nyraColor4f( 1.0f, 1.0f, 1.0f, 1.0f ) );
       light->isDirectionalLight( true );
       light->setPosition( Vector( 0, 0, 100 ) );
-      light->getModel()->setDisplayMatrix( Mat4::rotateIdentityMat( Vector( 0, 1, 0 ), 90.0f * DEGtoRAD ) );
+      light->getModel()->setDisplayMatrix( Mat4::rotateIdentityMat( Vector( 0, 1, 0 ), -90.0f * DEGtoRAD ) );
       light->setLabel( "Light" );
       worldLst->push_back( light );
    }

@@ -1,12 +1,14 @@
 // The demo module in-process (under xvfb-run): the world it builds, the grass
 // material set when the grass model arrives, the '0' key, the menu bar, a
-// frame that shows the scene, and a start without its media files.
+// frame that shows the scene, the floor lit from above, the shipped panel
+// layout, and a start without its media files.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -16,7 +18,9 @@
 #include <vector>
 
 #include "GLViewNewModule.h"
+#include "Camera.h"
 #include "ManagerFrameCapture.h"
+#include "ManagerTex.h"
 #include "ManagerWindowing.h"
 #include "Model.h"
 #include "ModelDataShared.h"
@@ -260,6 +264,121 @@ TEST_P( DemoModule, BuildsItsWorldAndRunsItsFrames )
    const NyraFrameCapture& last = *ManagerFrameCapture::getFrameFromBufferAtIndex( 0 );
    EXPECT_EQ( last.getWidth(), 320u );
    EXPECT_GT( colourCount( last ), 8u ) << "the last frame is not one flat colour";
+   testing::internal::CaptureStdout();
+   delete m;
+   testing::internal::GetCapturedStdout();
+}
+
+// The grass floor lit by the demo's directional light: a view onto the floor
+// once its model and texture are there, captured before the swap. With the
+// light shining from below, the grass showed only the global ambient term
+// there (green at most about 30 of 255; lit, about 150 and more).
+TEST_P( DemoModule, TheFloorIsLitFromAbove )
+{
+   if( !NyraTest::hasDisplay() )
+      GTEST_SKIP() << "no X display";
+   testing::internal::CaptureStdout();
+   // A window large enough that the "Menu" panel at its default spot leaves the centre free.
+   std::vector< std::string > args = demoArgs( GetParam() );
+   args.insert( args.end(), { "{width=640}", "{height=480}" } );
+   DemoModuleProbe* m = DemoModuleProbe::New( args, 100000 ); // stopped below
+   NyraTest::pinLoadedLibraries();
+   const std::string startOut = testing::internal::GetCapturedStdout();
+   ASSERT_TRUE( ManagerWindowing::windowExists() ) << startOut;
+   SDL_HideWindow( ManagerWindowing::getCurrentWindow() );
+   WO* grass = findLabelled( *m->getWorldContainer(), "Grass" );
+   ASSERT_NE( grass, nullptr );
+
+   // Once the grass and every texture are on the GPU (or after five minutes): from
+   // the start position the view's centre looks down onto the floor, clear of the
+   // axes at the origin and of the way point.
+   const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::minutes( 5 );
+   bool captured = false;
+   m->onUpdate = [&]( DemoModuleProbe& t ) {
+      const bool ready = grassSkin( grass ) != nullptr && ManagerTex::getNumPendingAsyncTextures() == 0;
+      if( ready || std::chrono::steady_clock::now() > giveUpAt )
+      {
+         t.getCamera()->setPosition( 15, 15, 10 );
+         t.getCamera()->setCameraLookAtPoint( Vector( 12, 12, 0 ) );
+         t.getGLRenderer()->captureNextFrame( true );
+         captured = ready;
+         t.stopAfter = t.updates;
+      }
+   };
+   testing::internal::CaptureStdout();
+   EXPECT_EQ( m->startWorldSimulationLoop(), 0 );
+   const std::string runOut = testing::internal::GetCapturedStdout();
+   ASSERT_TRUE( captured ) << "the grass or its texture never arrived\n" << runOut;
+   EXPECT_EQ( runOut.find( "ERROR" ), std::string::npos ) << runOut;
+   ASSERT_EQ( ManagerFrameCapture::getNumFramesInBuffer(), 1u );
+   const NyraFrameCapture& frame = *ManagerFrameCapture::getFrameFromBufferAtIndex( 0 );
+   const auto* px = reinterpret_cast< const unsigned char* >( frame.getPixelData() ) +
+                    ( static_cast< size_t >( frame.getHeight() / 2 ) * frame.getWidth() + frame.getWidth() / 2 ) * 3;
+   const int blue = px[0], green = px[1], red = px[2];
+   EXPECT_EQ( frame.getWidth(), 640u );
+   EXPECT_GE( green, 100 ) << "centre pixel (r, g, b) = " << red << ", " << green << ", " << blue;
+   EXPECT_GT( green, red );
+   EXPECT_GT( green, blue );
+   testing::internal::CaptureStdout();
+   delete m;
+   testing::internal::GetCapturedStdout();
+}
+
+// The layout the demo command installs in a run folder that has none: with
+// every menu item ticked, the panels sit side by side within the default
+// 1280 x 720 window, the markdown panel wide enough for its text.
+TEST( DemoModuleLayout, TheShippedLayoutPutsThePanelsSideBySide )
+{
+   if( !NyraTest::hasDisplay() )
+      GTEST_SKIP() << "no X display";
+   DemoTest::DemoRunDir dir;
+   std::filesystem::copy_file( QORM_3RDLIB_DEFAULT_IMGUI_INI, dir.path() / "imgui.ini" );
+   std::vector< std::string > args = demoArgs( GLContextKind::Compatibility21 );
+   args.insert( args.end(), { "{width=1280}", "{height=720}" } );
+   testing::internal::CaptureStdout();
+   DemoModuleProbe* m = DemoModuleProbe::New( args, 6 );
+   NyraTest::pinLoadedLibraries();
+   const std::string startOut = testing::internal::GetCapturedStdout();
+   ASSERT_TRUE( ManagerWindowing::windowExists() ) << startOut;
+   SDL_HideWindow( ManagerWindowing::getCurrentWindow() );
+
+   const char* const panels[] = { "Menu",      "Hello, world!",   "Markdown Example",
+                                  "WO Editor", "Dear ImGui Demo", "ImPlot Demo" };
+   struct Rect
+   {
+      std::string name;
+      float x0, y0, x1, y1;
+   };
+   std::vector< Rect > rects;
+   m->onUpdate = [&]( DemoModuleProbe& t ) {
+      if( t.updates == 2 )
+         for( auto& [name, entries] : t.menu.menu )
+            for( auto& entry : entries )
+               entry.isChecked = true;
+      if( t.updates == t.stopAfter )
+         for( const char* name : panels )
+            if( const ImGuiWindow* w = ImGui::FindWindowByName( name ); w != nullptr && w->Active )
+               rects.push_back( { name, w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y } );
+   };
+   testing::internal::CaptureStdout();
+   EXPECT_EQ( m->startWorldSimulationLoop(), 0 );
+   testing::internal::GetCapturedStdout();
+   ASSERT_EQ( rects.size(), std::size( panels ) ) << "every panel drawn";
+   for( size_t i = 0; i < rects.size(); ++i )
+   {
+      const Rect& a = rects[i];
+      EXPECT_TRUE( a.x0 >= 0 && a.y0 >= 0 && a.x1 <= 1280 && a.y1 <= 720 )
+         << a.name << ": " << a.x0 << ", " << a.y0 << " to " << a.x1 << ", " << a.y1;
+      for( size_t j = i + 1; j < rects.size(); ++j )
+      {
+         const Rect& b = rects[j];
+         EXPECT_TRUE( a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0 ) << a.name << " over " << b.name;
+      }
+      if( a.name == "Markdown Example" )
+      {
+         EXPECT_GE( a.x1 - a.x0, 480 );
+      }
+   }
    testing::internal::CaptureStdout();
    delete m;
    testing::internal::GetCapturedStdout();
