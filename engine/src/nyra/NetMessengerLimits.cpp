@@ -38,25 +38,39 @@ uint32_t limitSetting32( const char* key, uint32_t fallback )
       std::min< uint64_t >( limitSetting( key, fallback ), std::numeric_limits< uint32_t >::max() ) );
 }
 
+// A cap of 0 is no cap.
+uint64_t capSetting( const char* key, uint64_t fallback )
+{
+   const uint64_t v = limitSetting( key, fallback );
+   return v == 0 ? std::numeric_limits< uint64_t >::max() : v;
+}
+
 } // namespace
 
 NetMessengerLimits NetMessengerLimits::fromSettings()
 {
    const NetMessengerLimits d;
    NetMessengerLimits l;
-   l.maxSessions = limitSetting32( "NetMaxSessions", d.maxSessions );
+   l.maxSessions = static_cast< uint32_t >(
+      std::min< uint64_t >( capSetting( "NetMaxSessions", d.maxSessions ), std::numeric_limits< uint32_t >::max() ) );
    l.partialFrameTimeoutMs = limitSetting32( "NetPartialFrameTimeoutMs", d.partialFrameTimeoutMs );
    l.idleTimeoutMs = limitSetting32( "NetIdleTimeoutMs", d.idleTimeoutMs );
-   l.maxSendQueueBytes = limitSetting( "NetMaxSendQueueBytes", d.maxSendQueueBytes );
-   l.maxRecvQueueMsgs = limitSetting( "NetMaxRecvQueueMsgs", d.maxRecvQueueMsgs );
-   l.maxRecvQueueBytes = limitSetting( "NetMaxRecvQueueBytes", d.maxRecvQueueBytes );
-   l.maxPartialFrameBytes = limitSetting( "NetMaxPartialFrameBytes", d.maxPartialFrameBytes );
+   l.maxSendQueueBytes = capSetting( "NetMaxSendQueueBytes", d.maxSendQueueBytes );
+   l.maxRecvQueueMsgs = capSetting( "NetMaxRecvQueueMsgs", d.maxRecvQueueMsgs );
+   l.maxRecvQueueBytes = capSetting( "NetMaxRecvQueueBytes", d.maxRecvQueueBytes );
+   l.maxPartialFrameBytes = capSetting( "NetMaxPartialFrameBytes", d.maxPartialFrameBytes );
    return l;
 }
 
 uint64_t NetMessengerLimits::sendQueueBytesFromSettings()
 {
-   return limitSetting( "NetMaxSendQueueBytes", NetMessengerLimits().maxSendQueueBytes );
+   const NetMessengerLimits d;
+   const std::string key = "NetMaxSendQueueBytes";
+   const auto text = ManagerEnvironmentConfiguration::existsVariableValue( key );
+   if( !text )
+      return d.maxSendQueueBytes;
+   const uint64_t v = toUInt64( *text ).value_or( d.maxSendQueueBytes );
+   return v == 0 ? std::numeric_limits< uint64_t >::max() : v;
 }
 
 bool NetMessengerPeerGuard::takeSessionSlot()

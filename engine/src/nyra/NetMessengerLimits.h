@@ -15,8 +15,12 @@
 //    "NetMaxRecvQueueMsgs"       65536     received messages waiting for the main thread;
 //    "NetMaxRecvQueueBytes"      67108864  past either, sockets are not read (TCP) or
 //                                          datagrams are dropped (UDP) until it drains
-//    "NetMaxPartialFrameBytes"   67108864  bytes of incomplete large frames all sessions
-//                                          together may hold; past it they wait
+//    "NetMaxPartialFrameBytes"   67108864  bytes of incomplete frames larger than a read
+//                                          (64 KiB) all sessions together may hold; past
+//                                          it they wait (a frame alone always completes)
+//
+// A cap of 0 is no cap. The receive queue may pass its caps by what one read
+// of a session decodes (at most 64 KiB of frames).
 //
 // NetMessengerPeerGuard is the state the listener shares with its accepted
 // sessions and its UDP receiver to keep those limits (the count of open
@@ -45,9 +49,10 @@ struct NetMessengerLimits
 
    // Registers every key that the settings table lacks with its default,
    // then reads them all; a value that is not a number prints a warning and
-   // gives the default.
+   // gives the default. Main thread (it writes the settings table).
    static NetMessengerLimits fromSettings();
-   // The send-queue limit alone (client sessions read only it).
+   // The send-queue limit alone, read without registering (client sessions
+   // read only it).
    static uint64_t sendQueueBytesFromSettings();
 };
 

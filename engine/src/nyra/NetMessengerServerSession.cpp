@@ -364,7 +364,10 @@ void NetMessengerServerSession::onRecvChunk( const std::shared_ptr< NetMessenger
    if( error )
    {
       if( closedForLimit )
-         return; // closed here on purpose; the line was printed then
+      {
+         frames.reset(); // closed here on purpose (the line was printed then): the read is over, its buffer goes
+         return;
+      }
       printReadError( error );
       std::lock_guard lock( stateMutex );
       lastRecvError = error;
@@ -508,7 +511,6 @@ void NetMessengerServerSession::closeForLimit( const std::string& line )
    fmt::print( "{:s}", line );
    closedForLimit = true;
    closeInStrand(); // single network thread: the strand's jobs never run beside this handler
-   frames.reset();
    frameSince.reset();
    if( guard )
    {
