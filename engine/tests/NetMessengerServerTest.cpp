@@ -1109,8 +1109,8 @@ TEST( NetMessengerServer, StalledMainLoopKeepsTheReceiveQueueBounded )
       size_t bound; ///< most messages queued at once
    };
    const std::vector< Case > cases = {
-      { "message limit", "100", "67108864", 0, 20000, 100 + 65536 / 12 + 1 },
-      { "byte limit", "65536", "200000", 20000, 300, 200000 / 20000 + 65536 / 20000 + 2 },
+      { "message limit", "100", "67108864", 0, 60000, 100 + 262144 / 12 + 1 },
+      { "byte limit", "65536", "200000", 20000, 300, 200000 / 20000 + 262144 / 20000 + 2 },
    };
    for( const Case& c : cases )
    {

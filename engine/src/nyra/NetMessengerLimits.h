@@ -20,7 +20,7 @@
 //                                          it they wait (a frame alone always completes)
 //
 // A cap of 0 is no cap. The receive queue may pass its caps by what one read
-// of a session decodes (at most 64 KiB of frames).
+// of a session decodes (at most 256 KiB of frames).
 //
 // NetMessengerPeerGuard is the state the listener shares with its accepted
 // sessions and its UDP receiver to keep those limits (the count of open

@@ -39,6 +39,9 @@ namespace
 {
 
 constexpr size_t recvChunkBytes = 64 * 1024;
+// A read takes at most this much: what one read decodes is what the receive
+// queue may pass its limits by.
+constexpr size_t maxReadBytes = 4 * recvChunkBytes;
 // A write takes the queued frames up to about this size; larger write
 // buffers are let go once written.
 constexpr size_t maxWriteBytes = 256 * 1024;
@@ -336,8 +339,7 @@ void NetMessengerServerSession::readNextChunk( uint32_t gen )
       waitingSince.reset();
    }
    const auto room = frames.prepare( recvChunkBytes );
-   // At most a chunk: what one read decodes is what the receive queue may pass its limit by.
-   sock.async_read_some( boost::asio::buffer( room.data(), std::min( room.size(), recvChunkBytes ) ),
+   sock.async_read_some( boost::asio::buffer( room.data(), std::min( room.size(), maxReadBytes ) ),
                          [self = shared_from_this(), gen]( const boost::system::error_code& error, size_t bytes ) {
                             self->onRecvChunk( self, gen, error, bytes );
                          } );
@@ -539,7 +541,7 @@ bool NetMessengerServerSession::enqueueMsgToSend( std::shared_ptr< NetMsg > msg 
       uint64_t cost = SEND_ENTRY_OVERHEAD_BYTES;
       if( msg && msg.use_count() == 1 )
          cost += frameBytesOf( *msg );
-      if( queuedSendBytes.load() + cost > maxSendQueueBytes )
+      if( queuedSendBytes + cost > maxSendQueueBytes )
       {
          overflowSendQueue( lock );
          return true;
@@ -573,9 +575,10 @@ void NetMessengerServerSession::overflowSendQueue( std::unique_lock< NetMessenge
    std::swap( dropped, sendQueue.getQueue() );
    sendFailed = true;
    sendOverflowed = true;
+   for( std::queue< QueuedMsg > q = dropped; !q.empty(); q.pop() )
+      queuedSendBytes -= q.front().cost;
    lock.unlock();
-   for( ; !dropped.empty(); dropped.pop() )
-      queuedSendBytes -= dropped.front().cost;
+   dropped = {}; // the messages go outside the lock
    fmt::print( "ERROR: {:s}: The send queue to {:s} passed its limit of {:d} bytes (\"NetMaxSendQueueBytes\"): the "
                "peer does not read; closing the session...\n",
                NYRA_FILE_LINE_STR, peerName(), maxSendQueueBytes );
@@ -592,7 +595,11 @@ void NetMessengerServerSession::releaseOutgoing( size_t n )
    for( size_t i = 0; i < n; ++i )
       freed += outgoing[i].cost;
    outgoing.erase( outgoing.begin(), outgoing.begin() + ptrdiff_t( n ) );
-   queuedSendBytes -= freed;
+   if( freed > 0 )
+   {
+      std::lock_guard lock( sendQueue );
+      queuedSendBytes -= freed;
+   }
 }
 
 void NetMessengerServerSession::postWriter()
@@ -753,6 +760,8 @@ void NetMessengerServerSession::onSentMsg( const boost::system::error_code& erro
       sendFailed = true; // the writer stays busy: nothing more is sent on this session
       std::queue< QueuedMsg > dropped;
       std::swap( dropped, sendQueue.getQueue() );
+      for( std::queue< QueuedMsg > q = dropped; !q.empty(); q.pop() )
+         queuedSendBytes -= q.front().cost;
       lock.unlock();
       if( !overflowed ) // else the overflow's line said it
       {
@@ -764,8 +773,7 @@ void NetMessengerServerSession::onSentMsg( const boost::system::error_code& erro
          lastSendError = error;
       }
       // Nothing will be sent: what waited is let go.
-      for( ; !dropped.empty(); dropped.pop() )
-         queuedSendBytes -= dropped.front().cost;
+      dropped = {};
       releaseOutgoing( outgoing.size() );
       framesInWrite = 0;
       writeBuf.reset();

@@ -113,8 +113,6 @@ public:
    boost::system::error_code getLastRecvErrorAndClearErrState();
    std::optional< std::string > getLastErrorMsgs() const;
    std::optional< std::string > getLastErrorMsgsAndClearErrState();
-   // Memory the outgoing queue holds, as the send-queue limit counts it.
-   uint64_t getQueuedSendBytes() const { return queuedSendBytes.load(); }
 
 private:
    struct QueuedMsg
@@ -185,7 +183,7 @@ private:
    bool sendFailed = false; ///< a write failed or the queue overflowed: nothing more is sent
    bool sendOverflowed = false;
    uint64_t maxSendQueueBytes;
-   std::atomic< uint64_t > queuedSendBytes = 0; ///< costs of sendQueue and outgoing
+   uint64_t queuedSendBytes = 0; ///< costs of sendQueue and outgoing
    int directFd = -1;       ///< the connected socket for direct writes; -1 while closed
    // A direct write went out and neither a read nor the network writer has
    // run since: a further message is likely part of a burst.
