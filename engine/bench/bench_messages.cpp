@@ -432,10 +432,15 @@ int main( int argc, char** argv )
       const double zmq = get( "BM_ZeroMQ/" + s + "/real_time msg/s" );
       fmt::print( "  {:>5s} B: engine {:.3g} msg/s, {:.3g} GB/s; plain Asio {:.3g} msg/s ({:.2f}x); ", size, eng,
                   get( "BM_Engine/" + s + "/real_time B/s" ) / 1e9, asio, ratio( eng, asio ) );
+#ifdef NYRA_BENCH_HAVE_ZMQ
       if( zmq > 0 )
          fmt::print( "ZeroMQ {:.3g} msg/s ({:.2f}x)\n", zmq, ratio( eng, zmq ) );
       else
-         fmt::print( "ZeroMQ reference not built (scripts/install-bench-deps.sh)\n" );
+         fmt::print( "ZeroMQ not run (--benchmark_filter)\n" );
+#else
+      (void)zmq;
+      fmt::print( "ZeroMQ reference not built (scripts/install-bench-deps.sh)\n" );
+#endif
    }
    const double e50 = get( "BM_EngineRoundTrip/real_time p50_us" );
    const double b50 = get( "BM_BlockingRoundTrip/real_time p50_us" );

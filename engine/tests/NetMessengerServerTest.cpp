@@ -262,6 +262,14 @@ public:
       b.resize( got );
       return b;
    }
+   // Bytes waiting to be read, up to n, without taking them: 0 when the
+   // peer closed, -1 while nothing waits.
+   ssize_t peek( size_t n ) const
+   {
+      Bytes b( n );
+      const ssize_t r = ::recv( fd, b.data(), n, MSG_PEEK | MSG_DONTWAIT );
+      return r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR ? 0 : r;
+   }
    bool connected = false;
 
 private:
@@ -834,4 +842,402 @@ TEST( NetMessengerServer, AcceptErrorsRetryAfterAPause )
    ::setrlimit( RLIMIT_NOFILE, &saved );
    peer.send( echoFrame( 12 ) );
    EXPECT_TRUE( pollUntil( *server, [] { return arrived( 12 ); } ) );
+}
+
+// ---- Limits on what peers make the server hold ------------------------------------------
+
+namespace
+{
+
+// A server started with the given settings besides the port.
+std::unique_ptr< NetMessengerServer > startServerWith( uint16_t& port,
+                                                       const std::vector< std::pair< std::string, std::string > >& kv )
+{
+   for( const auto& [k, v] : kv )
+      ManagerEnvironmentConfiguration::setVariable( k, v );
+   return startServer( port );
+}
+
+size_t countOf( const std::string& text, const std::string& part )
+{
+   size_t n = 0;
+   for( size_t at = 0; ( at = text.find( part, at ) ) != std::string::npos; at += part.size() )
+      ++n;
+   return n;
+}
+
+// Sends request and polls the server until a reply of n bytes waits (or the
+// connection ended); returns the reply, empty when there was none.
+Bytes askAndWait( NetMessengerServer& server, const RawPeer& peer, const Bytes& request, size_t n )
+{
+   peer.send( request );
+   pollUntil( server, [&] {
+      const ssize_t r = peer.peek( n );
+      return r == 0 || r >= ssize_t( n );
+   } );
+   return peer.recvExactly( n );
+}
+
+size_t queuedMsgs( NetMessengerServer& server )
+{
+   auto& queue = server.getServerListener()->getNewlyArrivedMsgs();
+   queue.lock();
+   const size_t n = queue.getQueue().size();
+   queue.unlock();
+   return n;
+}
+
+// A TCP peer that sends without blocking and reads only when asked (a small
+// receive buffer, so that what it does not read soon backs up at the server).
+class QuietPeer
+{
+public:
+   explicit QuietPeer( uint16_t port ) : fd( ::socket( AF_INET, SOCK_STREAM, 0 ) )
+   {
+      int small = 4096;
+      ::setsockopt( fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof( small ) );
+      const sockaddr_in a = NyraTest::loopback( port );
+      connected = ::connect( fd, reinterpret_cast< const sockaddr* >( &a ), sizeof( a ) ) == 0;
+   }
+   ~QuietPeer() { ::close( fd ); }
+   QuietPeer( const QuietPeer& ) = delete;
+   QuietPeer& operator=( const QuietPeer& ) = delete;
+   // As much of b as the socket takes now; -1 when the connection is gone.
+   ssize_t trySend( const Bytes& b, size_t from ) const
+   {
+      const ssize_t n = ::send( fd, b.data() + from, b.size() - from, MSG_DONTWAIT | MSG_NOSIGNAL );
+      return n < 0 && ( errno == EAGAIN || errno == EWOULDBLOCK ) ? 0 : n;
+   }
+   // True once the server closed the connection (what it sent before is skipped).
+   bool closedByServer() const
+   {
+      char b[4096];
+      for( ;; )
+      {
+         const ssize_t r = ::recv( fd, b, sizeof( b ), MSG_DONTWAIT );
+         if( r == 0 || ( r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR ) )
+            return true;
+         if( r < 0 )
+            return false;
+      }
+   }
+   bool connected = false;
+
+private:
+   int fd;
+};
+
+} // namespace
+
+TEST( NetMessengerServer, LimitSettingsAreRegisteredWithTheirDefaults )
+{
+   ManagerEnvironmentConfiguration::setVariable( "NetIdleTimeoutMs", "250" );
+   ManagerEnvironmentConfiguration::setVariable( "NetMaxSessions", "many" );
+   testing::internal::CaptureStdout();
+   uint16_t port = 0;
+   auto server = startServer( port );
+   const std::string out = testing::internal::GetCapturedStdout();
+   ASSERT_TRUE( server );
+   const std::vector< std::pair< const char*, const char* > > table = {
+      { "NetMaxSessions", "many" }, // kept as set; read as its default
+      { "NetPartialFrameTimeoutMs", "30000" },
+      { "NetIdleTimeoutMs", "250" }, // set before: kept
+      { "NetMaxSendQueueBytes", "16777216" },
+      { "NetMaxRecvQueueMsgs", "65536" },
+      { "NetMaxRecvQueueBytes", "67108864" },
+      { "NetMaxPartialFrameBytes", "67108864" },
+   };
+   for( const auto& [key, value] : table )
+      EXPECT_EQ( ManagerEnvironmentConfiguration::getVariableValue( key ), value ) << key;
+   EXPECT_NE( out.find( "Setting 'NetMaxSessions' holds 'many', which is not a number; using its default 1024...\n" ),
+              std::string::npos )
+      << out;
+}
+
+// A peer that asks for replies and never reads them: the replies waiting at
+// the server stay under the send-queue limit, the session is closed with one
+// line naming the peer and its queue is freed; another peer is served all along.
+TEST( NetMessengerServer, RepliesNeverReadStayUnderTheSendQueueLimit )
+{
+   constexpr size_t limit = 256 * 1024;
+   uint16_t port = 0;
+   auto server = startServerWith( port, { { "NetMaxSendQueueBytes", std::to_string( limit ) },
+                                          { "NetMaxRecvQueueMsgs", "1000" } } );
+   ASSERT_TRUE( server );
+   StdoutTap tap;
+   QuietPeer greedy( port );
+   RawPeer good( port );
+   ASSERT_TRUE( greedy.connected && good.connected );
+   Bytes requests;
+   for( uint32_t i = 0; i < 4096; ++i )
+   {
+      const Bytes r = echoFrame( 0x80000000u | i << 1 );
+      requests.insert( requests.end(), r.begin(), r.end() );
+   }
+   // Replies held: a reply counts 64 bytes and its 12-byte frame.
+   const int mostHeld = int( limit / ( NetMessengerServerSession::SEND_ENTRY_OVERHEAD_BYTES + 12 ) ) + 1000 + 4096;
+   int peakLive = 0;
+   size_t at = 0, rounds = 0, polls = 0;
+   const bool closed = pollUntil(
+      *server, [&] { return tap.has( "NetMaxSendQueueBytes" ) && greedy.closedByServer(); },
+      [&] {
+         peakLive = std::max( peakLive, liveEchoes.load() );
+         const ssize_t n = greedy.trySend( requests, at );
+         if( n > 0 && ( at += size_t( n ) ) == requests.size() )
+         {
+            at = 0;
+            ++rounds;
+         }
+         if( ++polls % 500 == 0 ) // the other peer is served meanwhile
+            EXPECT_EQ( askAndWait( *server, good, echoFrame( 0x80000001u ), 12 ), echoFrame( 0x80000002u ) );
+      } );
+   ASSERT_TRUE( closed ) << rounds << " rounds of requests";
+   EXPECT_LE( peakLive, mostHeld );
+   EXPECT_EQ( countOf( tap.text(), "NetMaxSendQueueBytes" ), 1u );
+   EXPECT_TRUE( tap.has( "ERROR: " ) );
+   EXPECT_TRUE( tap.has( "The send queue to 127.0.0.1:" ) );
+   // The queue was freed: only messages on their way through the server live on.
+   EXPECT_TRUE( pollUntil( *server, [] { return liveEchoes.load() == 0; } ) );
+   EXPECT_EQ( askAndWait( *server, good, echoFrame( 0x80000003u ), 12 ), echoFrame( 0x80000004u ) );
+}
+
+// Sessions closed for holding an incomplete frame too long or for sending
+// nothing, each limit set small; sessions within the limits stay open.
+TEST( NetMessengerServer, PartialFramesAndIdleSessionsPastTheirLimitsAreClosed )
+{
+   struct Case
+   {
+      const char* what;
+      const char* partialMs;
+      const char* idleMs;
+      bool holdHalfAFrame; ///< else the peer sends whole frames, 300 ms apart
+      bool sendNothing;
+      const char* closedWith; ///< null: stays open
+   };
+   const std::vector< Case > cases = {
+      { "half a frame held", "150", "0", true, false, "held an incomplete frame" },
+      { "whole frames, slowly", "150", "0", false, false, nullptr },
+      { "silent past the idle limit", "0", "150", false, true, "it sent nothing for 150 ms" },
+      { "silent, no idle limit (default)", "150", "0", false, true, nullptr },
+   };
+   for( const Case& c : cases )
+   {
+      SCOPED_TRACE( c.what );
+      uint16_t port = 0;
+      auto server = startServerWith( port, { { "NetPartialFrameTimeoutMs", c.partialMs }, { "NetIdleTimeoutMs", c.idleMs } } );
+      ASSERT_TRUE( server );
+      StdoutTap tap;
+      QuietPeer peer( port );
+      ASSERT_TRUE( peer.connected );
+      const Bytes frame = echoFrame( 21 );
+      if( c.holdHalfAFrame )
+         peer.trySend( Bytes( frame.begin(), frame.begin() + 10 ), 0 );
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds( 900 );
+      int sent = 0;
+      while( std::chrono::steady_clock::now() < until && !peer.closedByServer() )
+      {
+         if( !c.holdHalfAFrame && !c.sendNothing )
+         {
+            EXPECT_EQ( peer.trySend( frame, 0 ), ssize_t( frame.size() ) );
+            ++sent;
+         }
+         for( int i = 0; i < 30; ++i )
+         {
+            server->onUpdate();
+            std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+         }
+      }
+      if( c.closedWith )
+      {
+         EXPECT_TRUE( pollUntil( *server, [&] { return peer.closedByServer(); } ) );
+         EXPECT_TRUE( tap.has( c.closedWith ) ) << tap.text();
+      }
+      else
+      {
+         EXPECT_FALSE( peer.closedByServer() );
+         EXPECT_FALSE( tap.has( "Closing the session" ) ) << tap.text();
+         EXPECT_TRUE( pollUntil( *server, [&] { return int( arrivals.size() ) == sent; } ) );
+      }
+      arrivals.clear();
+   }
+}
+
+// Connections past the session limit are accepted and closed at once; the
+// sessions open go on, and a slot that frees takes a new connection.
+TEST( NetMessengerServer, ConnectionsPastTheSessionLimitAreRefused )
+{
+   uint16_t port = 0;
+   auto server = startServerWith( port, { { "NetMaxSessions", "3" } } );
+   ASSERT_TRUE( server );
+   StdoutTap tap;
+   std::vector< std::unique_ptr< RawPeer > > open;
+   for( uint32_t i = 0; i < 3; ++i )
+   {
+      open.push_back( std::make_unique< RawPeer >( port ) );
+      EXPECT_EQ( askAndWait( *server, *open.back(), echoFrame( 0x80000100u + 2 * i ), 12 ),
+                 echoFrame( 0x80000101u + 2 * i ) ); // accepted and served
+   }
+   QuietPeer refused( port );
+   ASSERT_TRUE( refused.connected ); // the kernel completes the handshake
+   ASSERT_TRUE( pollUntil( *server, [&] { return refused.closedByServer(); } ) );
+   EXPECT_TRUE( tap.has( "Refused the connection from 127.0.0.1:" ) ) << tap.text();
+   EXPECT_TRUE( tap.has( "3 sessions are open, the limit of \"NetMaxSessions\"" ) );
+   for( uint32_t i = 0; i < 3; ++i )
+      EXPECT_EQ( askAndWait( *server, *open[i], echoFrame( 0x80000200u + 2 * i ), 12 ),
+                 echoFrame( 0x80000201u + 2 * i ) );
+   open.pop_back();
+   // Its slot frees once the server has seen the close.
+   std::unique_ptr< RawPeer > next;
+   ASSERT_TRUE( pollUntil( *server, [&] {
+      next = std::make_unique< RawPeer >( port );
+      return askAndWait( *server, *next, echoFrame( 0x80000300u ), 12 ) == echoFrame( 0x80000301u );
+   } ) );
+}
+
+// The main loop stalls while a peer floods: the receive queue stays within its
+// limit (plus what one read decodes), the peer is not read meanwhile, and once
+// the loop runs every message arrives, in order.
+TEST( NetMessengerServer, StalledMainLoopKeepsTheReceiveQueueBounded )
+{
+   struct Case
+   {
+      const char* what;
+      const char* maxMsgs;
+      const char* maxBytes;
+      size_t blobBytes; ///< 0: echo frames of 12 bytes
+      uint32_t count;
+      size_t bound; ///< most messages queued at once
+   };
+   const std::vector< Case > cases = {
+      { "message limit", "100", "67108864", 0, 60000, 100 + 262144 / 12 + 1 },
+      { "byte limit", "65536", "200000", 20000, 300, 200000 / 20000 + 262144 / 20000 + 2 },
+   };
+   for( const Case& c : cases )
+   {
+      SCOPED_TRACE( c.what );
+      uint16_t port = 0;
+      auto server = startServerWith( port, { { "NetMaxRecvQueueMsgs", c.maxMsgs }, { "NetMaxRecvQueueBytes", c.maxBytes } } );
+      ASSERT_TRUE( server );
+      RawPeer peer( port );
+      std::thread flood( [&] {
+         Bytes all;
+         for( uint32_t i = 0; i < c.count; ++i )
+         {
+            Bytes f;
+            if( c.blobBytes == 0 )
+               f = echoFrame( i );
+            else
+            {
+               NetMessengerStreamBuffer os( true, 64 );
+               NetMsgTestBlob( i, c.blobBytes ).toStreamIncludingHeader( os );
+               f.assign( os.getBuffer(), os.getBuffer() + os.getBufferLen() );
+            }
+            all.insert( all.end(), f.begin(), f.end() );
+         }
+         peer.send( all ); // blocks while the server does not read
+      } );
+      // Stalled: nothing dispatched until the queue stops growing.
+      size_t peak = 0, last = 0;
+      for( auto still = std::chrono::steady_clock::now();
+           std::chrono::steady_clock::now() - still < std::chrono::milliseconds( 500 ); )
+      {
+         std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+         const size_t n = queuedMsgs( *server );
+         peak = std::max( peak, n );
+         if( n != last )
+         {
+            last = n;
+            still = std::chrono::steady_clock::now();
+         }
+      }
+      EXPECT_LE( peak, c.bound );
+      EXPECT_LT( peak, size_t( c.count ) );
+      const auto received = [&] { return c.blobBytes ? blobArrivals.size() : arrivals.size(); };
+      ASSERT_TRUE( pollUntil( *server, [&] { return received() == c.count; } ) );
+      flood.join();
+      for( uint32_t i = 0; i < c.count; ++i )
+         ASSERT_EQ( c.blobBytes ? blobArrivals[i].first : arrivals[i].value, i );
+      EXPECT_EQ( corruptBlobs, 0 );
+      arrivals.clear();
+   }
+}
+
+// Datagrams and frames that do not decode print a bounded report: one line
+// each for the first in a second, with the peer, the size and at most 32
+// bytes in hex; the rest summed up. A generic frame naming no kind is one of them.
+TEST( NetMessengerServer, RefusalsFromAFloodPrintLittle )
+{
+   uint16_t port = 0;
+   auto server = startServer( port );
+   ASSERT_TRUE( server );
+   auto tap = std::make_unique< StdoutTap >();
+   const auto start = std::chrono::steady_clock::now();
+
+   RawPeer udp( port, true );
+   const Bytes junk( 8192, '\x5a' );
+   for( int i = 0; i < 2000; ++i )
+      udp.send( junk );
+   Bytes generic = header( 1, 20 );
+   for( char ch : std::string( "NetMsgNobodyAtAll__" ) )
+      generic.push_back( ch );
+   generic.push_back( 0 );
+   RawPeer tcp( port );
+   Bytes frames;
+   for( int i = 0; i < 2000; ++i )
+      frames.insert( frames.end(), generic.begin(), generic.end() );
+   tcp.send( concat( { frames, echoFrame( 77 ) } ) );
+   ASSERT_TRUE( pollUntil( *server, [] { return arrived( 77 ); } ) );
+   // Datagrams may come late or not at all: one more, then a valid one behind it.
+   int polls = 0;
+   ASSERT_TRUE( pollUntil( *server, [] { return arrived( 78 ); }, [&] {
+      if( polls++ % 100 == 0 )
+         udp.send( echoFrame( 78 ) );
+   } ) );
+   const double seconds = std::chrono::duration< double >( std::chrono::steady_clock::now() - start ).count();
+   server.reset(); // owed summaries are printed
+   const std::string out = tap->text();
+   tap.reset();
+
+   std::string hex33;
+   for( int i = 0; i < 33; ++i )
+      hex33 += "5a";
+   EXPECT_NE( out.find( "Received bad header info... Server state may be corrupt... received byte data from "
+                        "127.0.0.1:" ),
+              std::string::npos )
+      << out.substr( 0, 2000 );
+   EXPECT_NE( out.find( ": 8192 bytes, the first in hex: " + std::string( "5a" ) ), std::string::npos );
+   EXPECT_EQ( out.find( hex33 ), std::string::npos ) << "at most 32 bytes in hex";
+   EXPECT_NE( out.find( "NetMessengerServerSession::onRecvBody()... Received bad header info from 127.0.0.1:" ),
+              std::string::npos );
+   EXPECT_EQ( out.find( "Invalid NetMsgGeneric key" ), std::string::npos );
+   EXPECT_NE( out.find( " more refused from 127.0.0.1 (UDP datagrams)...\n" ), std::string::npos );
+   EXPECT_NE( out.find( " more refused from 127.0.0.1 (TCP frames)...\n" ), std::string::npos );
+   // A line for the first of each second, and its summary.
+   EXPECT_LE( countOf( out, "Received bad header info" ), 2 * size_t( seconds + 2 ) );
+   EXPECT_LT( out.size(), 400 * size_t( seconds + 2 ) + 4000 );
+}
+
+// The connection ends inside a frame: its error names the body read when the
+// header was complete, the header read otherwise.
+TEST( NetMessengerServer, ReadErrorNamesTheHeaderOrTheBody )
+{
+   const Bytes frame = echoFrame( 5 );
+   const std::string body = "ERROR: NetMessengerServerSession::onRecvBody(...):\n   asio.misc:2. End of file\n";
+   const std::string head = "SOCK READ ERROR: NetMessengerServerSession::onRecvHeader(...): asio.misc: 2\n";
+   const std::vector< std::pair< size_t, bool > > table = { { 0, false }, { 5, false }, { 8, true }, { 11, true } };
+   uint16_t port = 0;
+   auto server = startServer( port );
+   ASSERT_TRUE( server );
+   for( const auto& [sent, inBody] : table )
+   {
+      SCOPED_TRACE( sent );
+      StdoutTap tap;
+      {
+         RawPeer peer( port );
+         if( sent > 0 )
+            peer.send( Bytes( frame.begin(), frame.begin() + ptrdiff_t( sent ) ) );
+      }
+      ASSERT_TRUE( pollUntil( *server, [&] { return tap.has( inBody ? body : head ); } ) );
+      EXPECT_FALSE( tap.has( inBody ? head : body ) );
+   }
 }

@@ -249,7 +249,7 @@ TEST( NetMsgExampleKinds, DCMFromARotationComesBackAsDoubleColumns )
    EXPECT_EQ( m[15], 1.0 );
 }
 
-TEST( NetMsgExampleKinds, TextureCheckPassesOrNamesEachScrambledByte )
+TEST( NetMsgExampleKinds, TextureCheckPassesOrNamesTheFirstScrambledByteAndTheCount )
 {
    auto image = patternImage( 4, 4, 4, 1 );
    auto received = receiveAs< NetMsgSendGLTexture >( frameOf( *image ) );
@@ -258,11 +258,24 @@ TEST( NetMsgExampleKinds, TextureCheckPassesOrNamesEachScrambledByte )
    EXPECT_EQ( printedBy( *received ), head + "PASSED....\n" );
 
    image->imageData[37] ^= 1;
+   received = receiveAs< NetMsgSendGLTexture >( frameOf( *image ) );
+   EXPECT_EQ( printedBy( *received ), head + "MSG SCRAMBLED at data byte offset 37\n"
+                                             "!!!!!!!!!!!1FAILED to receive expected data...!!!\n" );
+
    image->imageData[63] = 0;
    received = receiveAs< NetMsgSendGLTexture >( frameOf( *image ) );
    EXPECT_EQ( printedBy( *received ), head +
-                                         "MSG SCRAMBLED at data byte offset 37\nMSG SCRAMBLED at data byte offset 63\n"
+                                         "MSG SCRAMBLED at data byte offset 37\nMSG SCRAMBLED at 2 data bytes in all\n"
                                          "!!!!!!!!!!!1FAILED to receive expected data...!!!\n" );
+
+   // A frame of zeros is one report, not a line per byte.
+   auto zeros = patternImage( 512, 512, 4, 1 );
+   std::fill_n( zeros->imageData.get(), zeros->getImageSizeBytes(), uint8_t{ 0 } );
+   received = receiveAs< NetMsgSendGLTexture >( frameOf( *zeros ) );
+   const std::string zerosHead = "Message has arrived... " + received->toString() + "\nData is:\n";
+   EXPECT_EQ( printedBy( *received ), zerosHead + "MSG SCRAMBLED at data byte offset 0\n"
+                                                  "MSG SCRAMBLED at 1048576 data bytes in all\n"
+                                                  "!!!!!!!!!!!1FAILED to receive expected data...!!!\n" );
 }
 
 TEST( NetMsgExampleKinds, TextureSizesThatMakeNoSenseGiveNoDataButAMessage )

@@ -143,6 +143,17 @@ bool ManagerSerializableNetMsgMap::hashCollisionExists( const std::string& newCl
 
 NetMsg* ManagerSerializableNetMsgMap::createInstance( uint32_t netMsgID, NetMessengerStreamBuffer& is )
 {
+   return createInstanceReporting( netMsgID, is, true );
+}
+
+NetMsg* ManagerSerializableNetMsgMap::createInstanceWithoutReport( uint32_t netMsgID, NetMessengerStreamBuffer& is )
+{
+   return createInstanceReporting( netMsgID, is, false );
+}
+
+NetMsg* ManagerSerializableNetMsgMap::createInstanceReporting( uint32_t netMsgID, NetMessengerStreamBuffer& is,
+                                                               bool report )
+{
    if( idToFuncMap == nullptr || stringToNameMap == nullptr )
       return nullptr;
    const auto factory = idToFuncMap->find( netMsgID );
@@ -163,9 +174,10 @@ NetMsg* ManagerSerializableNetMsgMap::createInstance( uint32_t netMsgID, NetMess
    const auto named = nameRead ? stringToNameMap->find( name ) : stringToNameMap->end();
    if( named == stringToNameMap->end() )
    {
-      fmt::print( "Invalid NetMsgGeneric key '{:s}'. The first param of a\n"
-                  " generic message must be a c string equal to a valid NetMsg subclass...\n",
-                  name );
+      if( report )
+         fmt::print( "Invalid NetMsgGeneric key '{:s}'. The first param of a\n"
+                     " generic message must be a c string equal to a valid NetMsg subclass...\n",
+                     name );
       return nullptr;
    }
    const auto namedFactory = idToFuncMap->find( named->second );

@@ -68,6 +68,9 @@ public:
    // cursor; null for an unknown id, a payload the kind refuses, or a generic
    // frame (id 1) naming no registered kind. The caller owns the result.
    static NetMsg* createInstance( uint32_t netMsgID, NetMessengerStreamBuffer& is );
+   // The same without printing the invalid-key lines of a generic frame: the
+   // network readers report what they refuse themselves, bounded.
+   static NetMsg* createInstanceWithoutReport( uint32_t netMsgID, NetMessengerStreamBuffer& is );
    // True when a factory is registered for the id.
    static bool isValidHeader( uint32_t netMsgID );
    // The id registered for the class name, 0 when it is not registered.
@@ -89,6 +92,7 @@ public:
    static void restartManager();
 
 private:
+   static NetMsg* createInstanceReporting( uint32_t netMsgID, NetMessengerStreamBuffer& is, bool report );
    static void init();
    static uint32_t getStringHash( const std::string& str );
    static bool hashCollisionExists( const std::string& newClassName );

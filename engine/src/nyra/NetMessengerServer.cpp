@@ -12,6 +12,7 @@
 
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerSerializableNetMsgMap.h"
+#include "NetMessengerLimits.h"
 #include "NetMessengerServerListener.h"
 #include "NetMessengerServerSession.h"
 #include "NetMsg.h"
@@ -74,10 +75,11 @@ uint16_t NetMessengerServer::configuredListenPort()
 void NetMessengerServer::onCreate()
 {
    const uint16_t port = configuredListenPort();
+   const NetMessengerLimits limits = NetMessengerLimits::fromSettings();
    try
    {
       ioContext = std::make_unique< boost::asio::io_context >();
-      serv = std::make_unique< NetMessengerServerListener >( *ioContext, port );
+      serv = std::make_unique< NetMessengerServerListener >( *ioContext, port, limits );
       ioContextThread = std::make_unique< boost::thread >( [io = ioContext.get()]() { io->run(); } );
       fmt::print( "NetMessengerServer - Asynchronous NetMessenger Server Running...\n" );
    }
@@ -127,16 +129,19 @@ void NetMessengerServer::onUpdate()
 void NetMessengerServer::onUpdateRecvData()
 {
    auto& queue = serv->getNewlyArrivedMsgs();
-   queue.lock();
-   const bool none = queue.getQueue().empty();
-   queue.unlock();
-   if( none )
-      return;
+   NetMessengerPeerGuard& guard = serv->getPeerGuard();
    // The whole queue changes hands under the lock; the pointers move after.
    std::queue< NetMsg* > arrived;
    queue.lock();
-   std::swap( arrived, queue.getQueue() );
+   if( !queue.getQueue().empty() )
+      std::swap( arrived, queue.getQueue() );
+   guard.noteDrained();
    queue.unlock();
+   // Sessions that stopped reading while the queue was full read on.
+   if( guard.anyWaiting() )
+      guard.wakeWaiting();
+   if( arrived.empty() )
+      return;
    std::vector< NetMsg* > batch;
    batch.reserve( std::max< size_t >( 50, arrived.size() ) );
    for( ; !arrived.empty(); arrived.pop() )

@@ -6,6 +6,7 @@
 #include <boost/asio/error.hpp>
 #include <fmt/core.h>
 
+#include "NetMessengerRefusalLog.h"
 #include "NetMessengerServerSession.h"
 #include "NetMessengerServerUDPConn.h"
 #include "NyraUtil_string.h"
@@ -24,9 +25,10 @@ std::string endpointText( const Endpoint& ep )
 }
 } // namespace
 
-NetMessengerServerListener::NetMessengerServerListener( boost::asio::io_context& ioService, unsigned short port )
+NetMessengerServerListener::NetMessengerServerListener( boost::asio::io_context& ioService, unsigned short port,
+                                                        const NetMessengerLimits& limits )
     : ioService( ioService ), acceptor( ioService, tcp::endpoint( tcp::v4(), port ), true ),
-      acceptRetryTimer( ioService )
+      acceptRetryTimer( ioService ), guard( std::make_shared< NetMessengerPeerGuard >( limits ) )
 {
    handle_accept();
    boost::system::error_code ec;
@@ -35,6 +37,7 @@ NetMessengerServerListener::NetMessengerServerListener( boost::asio::io_context&
    try
    {
       udpListener = std::make_shared< NetMessengerServerUDPConn >( ioService, &newlyArrivedMsgs, port );
+      udpListener->guardWith( guard );
       udpListener->start();
       fmt::print( "NetMessengerServerListener is listening for NetMsgs on UDP: {:s}...\n",
                   endpointText( udpListener->getSocket().local_endpoint( ec ) ) );
@@ -49,7 +52,12 @@ NetMessengerServerListener::NetMessengerServerListener( boost::asio::io_context&
    }
 }
 
-NetMessengerServerListener::~NetMessengerServerListener() = default;
+NetMessengerServerListener::~NetMessengerServerListener()
+{
+   // Sessions waiting for room are let go (the event loop no longer runs).
+   guard->dropWaiting();
+   NetMessengerRefusalLog::instance().flush();
+}
 
 void NetMessengerServerListener::handle_accept()
 {
@@ -67,8 +75,22 @@ void NetMessengerServerListener::handle_accept()
          } );
          return;
       }
+      if( !guard->takeSessionSlot() )
+      {
+         boost::system::error_code ec;
+         const auto peer = peerSocket.remote_endpoint( ec );
+         NetMessengerRefusalLog::instance().refuse(
+            peer.address().to_string(), "TCP connections",
+            fmt::format( "WARNING: {:s}: Refused the connection from {:s}: {:d} sessions are open, the limit of "
+                         "\"NetMaxSessions\"...\n",
+                         NYRA_FILE_LINE_STR, endpointText( peer ), guard->sessionsOpenNow() ) );
+         peerSocket.close( ec );
+         handle_accept();
+         return;
+      }
       auto session = std::make_shared< NetMessengerServerSession >( std::move( peerSocket ), ioService,
                                                                     &newlyArrivedMsgs );
+      session->guardWith( guard );
       session->start();
       handle_accept();
    } );

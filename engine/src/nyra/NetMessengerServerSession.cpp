@@ -19,6 +19,8 @@
 #include "GLView.h"
 #include "ManagerGLView.h"
 #include "ManagerSerializableNetMsgMap.h"
+#include "NetMessengerLimits.h"
+#include "NetMessengerRefusalLog.h"
 #include "NetMessengerServer.h"
 #include "NetMessengerServerListener.h"
 #include "NetMessengerStreamBuffer.h"
@@ -37,6 +39,9 @@ namespace
 {
 
 constexpr size_t recvChunkBytes = 64 * 1024;
+// A read takes at most this much: what one read decodes is what the receive
+// queue may pass its limits by.
+constexpr size_t maxReadBytes = 4 * recvChunkBytes;
 // A write takes the queued frames up to about this size; larger write
 // buffers are let go once written.
 constexpr size_t maxWriteBytes = 256 * 1024;
@@ -45,6 +50,18 @@ constexpr size_t keptWriteBufBytes = 1024 * 1024;
 std::string endpointText( const tcp::endpoint& ep )
 {
    return ep.address().to_string() + ":" + std::to_string( ep.port() );
+}
+
+// The frame bytes of msg, through a scratch stream of the calling thread.
+size_t frameBytesOf( const NetMsg& msg )
+{
+   thread_local NetMessengerStreamBuffer scratch( true, 16384 );
+   scratch.resetToDefaultStateWhilePreservingAllocatedMemory();
+   msg.toStreamIncludingHeader( scratch );
+   const size_t n = scratch.getBufferLen();
+   if( scratch.getBufferSizeBytes() > 1024 * 1024 )
+      scratch = NetMessengerStreamBuffer( true, 16384 ); // a large message does not keep its memory here
+   return n;
 }
 
 // Messages are small and answered: no Nagle delay.
@@ -62,13 +79,16 @@ void setNoDelay( tcp::socket& sock )
 
 NetMessengerServerSession::NetMessengerServerSession( boost::asio::io_context& ioContext,
                                                       NetMessengerMessageQueue* recvQueue )
-    : sock( ioContext ), recvQueue( recvQueue ), writeStrand( ioContext )
+    : sock( ioContext ), limitTimer( ioContext ), recvQueue( recvQueue ), writeStrand( ioContext ),
+      maxSendQueueBytes( NetMessengerLimits::sendQueueBytesFromSettings() )
 {
 }
 
+// Made on the network thread: the limits come with guardWith(), not from the settings.
 NetMessengerServerSession::NetMessengerServerSession( tcp::socket&& socket, boost::asio::io_context& ioContext,
                                                       NetMessengerMessageQueue* recvQueue )
-    : sock( std::move( socket ) ), recvQueue( recvQueue ), writeStrand( ioContext )
+    : sock( std::move( socket ) ), limitTimer( ioContext ), recvQueue( recvQueue ), writeStrand( ioContext ),
+      maxSendQueueBytes( NetMessengerLimits().maxSendQueueBytes )
 {
    if( sock.is_open() )
    {
@@ -107,7 +127,38 @@ std::shared_ptr< NetMessengerServerSession > NetMessengerServerSession::createNe
 NetMessengerServerSession::~NetMessengerServerSession()
 {
    fmt::print( "~NetMessengerServerSession: {:s}\n", toString() );
+   releaseGuarded();
+   if( guard )
+      guard->changePartialCharge( partialCharge, 0 );
    recvQueue = nullptr;
+}
+
+void NetMessengerServerSession::guardWith( std::shared_ptr< NetMessengerPeerGuard > peerGuard )
+{
+   guard = std::move( peerGuard );
+   holdsSlot = true;
+   maxSendQueueBytes = guard->limits.maxSendQueueBytes;
+   lastHeard = std::chrono::steady_clock::now();
+}
+
+// The session slot goes back once the connection is closed (or the session is gone).
+void NetMessengerServerSession::releaseGuarded()
+{
+   if( guard && holdsSlot.exchange( false ) )
+      guard->releaseSessionSlot();
+}
+
+std::string NetMessengerServerSession::peerName() const
+{
+   std::lock_guard lock( stateMutex );
+   return peerText.empty() ? std::string( "an unconnected peer" ) : peerText;
+}
+
+// The peer's address without its port: refusals are summed up per address.
+std::string NetMessengerServerSession::peerAddress() const
+{
+   const std::string name = peerName();
+   return name.substr( 0, name.rfind( ':' ) );
 }
 
 void NetMessengerServerSession::noteConnected( bool isOpen )
@@ -197,6 +248,8 @@ void NetMessengerServerSession::start()
          self->frames.reset(); // a new connection starts on a frame boundary
          self->framesGen = gen;
       }
+      if( self->guard )
+         self->armLimitTimer();
       self->readNextChunk( gen );
    } );
 }
@@ -226,6 +279,7 @@ void NetMessengerServerSession::closeSocket( bool printFailures )
    if( ec && printFailures )
       fmt::print( "Error on sock.close() {:s} - {:s}\n", NYRA_FILE_LINE_STR, ec.message() );
    noteConnected( false );
+   releaseGuarded();
 }
 
 std::string NetMessengerServerSession::toString() const
@@ -245,13 +299,65 @@ bool NetMessengerServerSession::isValidHeader( uint32_t headerCode ) const
    return ManagerSerializableNetMsgMap::isValidHeader( headerCode );
 }
 
+// Whether reading has to wait: the receive queue is full, or this session
+// is in an incomplete frame and the incomplete-frame budget has no room for
+// another chunk.
+bool NetMessengerServerSession::readBlocked() const
+{
+   if( !guard )
+      return false;
+   if( guard->recvQueueFull() )
+      return true;
+   return frames.pendingBytes() > 0 && !guard->partialRoomFor( partialCharge, recvChunkBytes );
+}
+
 void NetMessengerServerSession::readNextChunk( uint32_t gen )
 {
+   if( gen != connectionGen )
+      return;
+   if( readBlocked() )
+   {
+      // Back-pressure: reading resumes once the main thread drains the queue
+      // or another session lets go of its incomplete frame.
+      waitingSince = std::chrono::steady_clock::now();
+      const bool waits = guard->waitForRoom( [this] { return readBlocked(); },
+                                             [self = shared_from_this(), gen]() {
+                                                boost::asio::post( self->sock.get_executor(), [self, gen]() {
+                                                   // The time spent waiting is not the peer's.
+                                                   const auto waited = std::chrono::steady_clock::now() -
+                                                                       self->waitingSince.value_or(
+                                                                          std::chrono::steady_clock::now() );
+                                                   self->waitingSince.reset();
+                                                   if( self->frameSince )
+                                                      *self->frameSince += waited;
+                                                   self->lastHeard += waited;
+                                                   self->readNextChunk( gen );
+                                                } );
+                                             } );
+      if( waits )
+         return;
+      waitingSince.reset();
+   }
    const auto room = frames.prepare( recvChunkBytes );
-   sock.async_read_some( boost::asio::buffer( room.data(), room.size() ),
+   sock.async_read_some( boost::asio::buffer( room.data(), std::min( room.size(), maxReadBytes ) ),
                          [self = shared_from_this(), gen]( const boost::system::error_code& error, size_t bytes ) {
                             self->onRecvChunk( self, gen, error, bytes );
                          } );
+}
+
+void NetMessengerServerSession::printReadError( const boost::system::error_code& error ) const
+{
+   if( frames.pendingBytes() >= HEADER_LEN_BYTES )
+   {
+      // The header was read, the payload was not.
+      fmt::print( "ERROR: NetMessengerServerSession::onRecvBody(...):\n   {:s}:{:d}. {:s}\n", error.category().name(),
+                  error.value(), error.message() );
+      return;
+   }
+   fmt::print( "SOCK READ ERROR: NetMessengerServerSession::onRecvHeader(...): {:s}: {:d}\n", error.category().name(),
+               error.value() );
+   fmt::print( "SOCK READ ERROR: {:s}: Failed to read TCP NetMsg Header: {:s}\n", NYRA_FILE_LINE_STR,
+               error.message() );
 }
 
 void NetMessengerServerSession::onRecvChunk( const std::shared_ptr< NetMessengerServerSession >& self, uint32_t gen,
@@ -259,10 +365,12 @@ void NetMessengerServerSession::onRecvChunk( const std::shared_ptr< NetMessenger
 {
    if( error )
    {
-      fmt::print( "SOCK READ ERROR: NetMessengerServerSession::onRecvHeader(...): {:s}: {:d}\n",
-                  error.category().name(), error.value() );
-      fmt::print( "SOCK READ ERROR: {:s}: Failed to read TCP NetMsg Header: {:s}\n", NYRA_FILE_LINE_STR,
-                  error.message() );
+      if( closedForLimit )
+      {
+         frames.reset(); // closed here on purpose (the line was printed then): the read is over, its buffer goes
+         return;
+      }
+      printReadError( error );
       std::lock_guard lock( stateMutex );
       lastRecvError = error;
       return;
@@ -270,7 +378,9 @@ void NetMessengerServerSession::onRecvChunk( const std::shared_ptr< NetMessenger
    if( gen != connectionGen )
       return; // bytes of a connection closed since: its read loop ends
    burstLikely = false; // the peer spoke: the next message is likely an answer, not part of a burst
-   const bool intact = frames.commit( bytes, [this, &self]( uint32_t id, const char* payload, uint32_t len ) {
+   bool completedAFrame = false;
+   const bool intact = frames.commit( bytes, [&]( uint32_t id, const char* payload, uint32_t len ) {
+      completedAFrame = true;
       onRecvFrame( self, id, payload, len );
    } );
    if( !received.empty() && recvQueue != nullptr )
@@ -278,35 +388,137 @@ void NetMessengerServerSession::onRecvChunk( const std::shared_ptr< NetMessenger
       recvQueue->lock();
       for( NetMsg* msg : received )
          recvQueue->getQueue().push( msg );
+      if( guard )
+         guard->noteQueued( received.size(), receivedBytes );
       recvQueue->unlock();
    }
+   else
+      for( NetMsg* msg : received )
+         delete msg; // no queue to take them
    received.clear();
+   receivedBytes = 0;
    if( intact )
    {
+      noteFrameProgress( completedAFrame );
       readNextChunk( gen );
       return;
    }
-   fmt::print( "ERROR: {:s}: Received invalid NetMsg Header code of {:d} with Payload len of {:d} bytes\n"
-               "Session is probably corrupt forever, exiting this thread...\n",
-               NYRA_FILE_LINE_STR, frames.invalidId(), frames.invalidLen() );
+   const std::string peer = peerName();
+   NetMessengerRefusalLog::instance().refuse(
+      peerAddress(), "TCP frames",
+      fmt::format( "ERROR: {:s}: Received invalid NetMsg Header code of {:d} with Payload len of {:d} bytes from "
+                         "{:s}\nSession is probably corrupt forever, exiting this thread...\n",
+                         NYRA_FILE_LINE_STR, frames.invalidId(), frames.invalidLen(), peer ) );
+   noteFrameProgress( true );
    if( frames.invalidLen() > NetMessengerFrameReader::MAX_PAYLOAD_LEN_BYTES )
       closeInStrand(); // single network thread: the strand's jobs never run beside this handler
+}
+
+// After a chunk: the incomplete frame's start time and its charge against the
+// incomplete-frame budget (bytes beyond one chunk count).
+void NetMessengerServerSession::noteFrameProgress( bool completedAFrame )
+{
+   const auto now = std::chrono::steady_clock::now();
+   lastHeard = now;
+   const size_t pending = frames.pendingBytes();
+   if( pending == 0 )
+      frameSince.reset();
+   else if( completedAFrame || !frameSince )
+      frameSince = now;
+   if( guard )
+   {
+      const size_t charge = pending > recvChunkBytes ? pending : 0;
+      guard->changePartialCharge( partialCharge, charge );
+      partialCharge = charge;
+   }
 }
 
 void NetMessengerServerSession::onRecvFrame( const std::shared_ptr< NetMessengerServerSession >& self, uint32_t id,
                                              const char* payload, uint32_t payloadLen )
 {
    NetMessengerStreamBuffer is( const_cast< char* >( payload ), payloadLen, false );
-   NetMsg* msg = ManagerSerializableNetMsgMap::createInstance( id, is );
+   NetMsg* msg = ManagerSerializableNetMsgMap::createInstanceWithoutReport( id, is );
    if( msg == nullptr )
    {
-      fmt::print( "NetMessengerServerSession::onRecvBody()... Received bad header info... Server state may be "
-                  "corrupt...\nreceived HeaderCode (NetMsgID) was: {:d}\n...",
-                  id );
+      const std::string peer = peerName();
+      NetMessengerRefusalLog::instance().refuse(
+         peerAddress(), "TCP frames",
+         fmt::format( "NetMessengerServerSession::onRecvBody()... Received bad header info from {:s}: "
+                            "HeaderCode (NetMsgID) {:d}, payload of {:d} bytes, the first in hex: {:s}...\n",
+                            peer, id, payloadLen, NetMessengerRefusalLog::hexPrefix( payload, payloadLen ) ) );
       return;
    }
    msg->setAssociatedServerSession( self );
    received.push_back( msg );
+   receivedBytes += size_t{ payloadLen } + HEADER_LEN_BYTES + RECV_MSG_OVERHEAD_BYTES;
+}
+
+// ======================================================================================
+// Limits of an accepted session (network thread)
+// ======================================================================================
+
+void NetMessengerServerSession::armLimitTimer()
+{
+   const auto& l = guard->limits;
+   uint32_t shortest = 0;
+   for( const uint32_t ms : { l.partialFrameTimeoutMs, l.idleTimeoutMs } )
+      if( ms > 0 && ( shortest == 0 || ms < shortest ) )
+         shortest = ms;
+   if( shortest == 0 )
+      return;
+   // A quarter of the shortest limit, from 10 ms to a second: a limit is kept to within a quarter.
+   const auto tick = std::chrono::milliseconds( std::clamp< uint32_t >( shortest / 4, 10, 1000 ) );
+   limitTimer.expires_after( tick );
+   limitTimer.async_wait( [weak = weak_from_this()]( const boost::system::error_code& error ) {
+      if( error )
+         return;
+      if( const auto self = weak.lock() )
+         self->onLimitTimer();
+   } );
+}
+
+void NetMessengerServerSession::onLimitTimer()
+{
+   if( closedForLimit || !sock.is_open() )
+      return;
+   if( !waitingSince ) // the time spent waiting for room is not the peer's
+   {
+      const auto now = std::chrono::steady_clock::now();
+      const auto& l = guard->limits;
+      const auto over = []( std::chrono::steady_clock::duration d, uint32_t ms ) {
+         return ms > 0 && d > std::chrono::milliseconds( ms );
+      };
+      const std::string peer = peerName();
+      if( frameSince && over( now - *frameSince, l.partialFrameTimeoutMs ) )
+      {
+         closeForLimit( fmt::format( "WARNING: {:s}: Closing the session with {:s}: it held an incomplete frame ({:d} "
+                                     "bytes) longer than {:d} ms (\"NetPartialFrameTimeoutMs\")...\n",
+                                     NYRA_FILE_LINE_STR, peer, frames.pendingBytes(), l.partialFrameTimeoutMs ) );
+         return;
+      }
+      if( over( now - lastHeard, l.idleTimeoutMs ) )
+      {
+         closeForLimit( fmt::format( "WARNING: {:s}: Closing the session with {:s}: it sent nothing for {:d} ms "
+                                     "(\"NetIdleTimeoutMs\")...\n",
+                                     NYRA_FILE_LINE_STR, peer, l.idleTimeoutMs ) );
+         return;
+      }
+   }
+   armLimitTimer();
+}
+
+// Prints line, closes the connection and lets go of what the session holds for it.
+void NetMessengerServerSession::closeForLimit( const std::string& line )
+{
+   fmt::print( "{:s}", line );
+   closedForLimit = true;
+   closeInStrand(); // single network thread: the strand's jobs never run beside this handler
+   frameSince.reset();
+   if( guard )
+   {
+      guard->changePartialCharge( partialCharge, 0 );
+      partialCharge = 0;
+   }
 }
 
 // ======================================================================================
@@ -319,9 +531,27 @@ void NetMessengerServerSession::onRecvFrame( const std::shared_ptr< NetMessenger
 bool NetMessengerServerSession::enqueueMsgToSend( std::shared_ptr< NetMsg > msg )
 {
    std::unique_lock lock( sendQueue );
-   sendQueue.getQueue().push( std::move( msg ) );
-   if( writerBusy || sendFailed )
+   if( sendFailed )
+      return true; // nothing more is sent on this session
+   if( writerBusy )
+   {
+      // Queued behind a write: counted against the limit. A message that the
+      // queue alone holds counts its frame bytes too (one held by others as
+      // well, say one message sent many times, costs only its place).
+      uint64_t cost = SEND_ENTRY_OVERHEAD_BYTES;
+      if( msg && msg.use_count() == 1 )
+         cost += frameBytesOf( *msg );
+      if( queuedSendBytes + cost > maxSendQueueBytes )
+      {
+         overflowSendQueue( lock );
+         return true;
+      }
+      queuedSendBytes += cost;
+      sendQueue.getQueue().push( { std::move( msg ), cost } );
       return true; // the writer takes it with the next write
+   }
+   queuedSendBytes += SEND_ENTRY_OVERHEAD_BYTES;
+   sendQueue.getQueue().push( { std::move( msg ), SEND_ENTRY_OVERHEAD_BYTES } );
    writerBusy = true;
    if( directFd < 0 || burstLikely.exchange( true ) )
    {
@@ -335,6 +565,41 @@ bool NetMessengerServerSession::enqueueMsgToSend( std::shared_ptr< NetMsg > msg 
    serializeOutgoing();
    writeDirect();
    return true;
+}
+
+// Past the send-queue limit (under sendQueue's lock): the queue is freed,
+// nothing more is sent, and the connection is closed.
+void NetMessengerServerSession::overflowSendQueue( std::unique_lock< NetMessengerMessageQueueT< QueuedMsg > >& lock )
+{
+   std::queue< QueuedMsg > dropped;
+   std::swap( dropped, sendQueue.getQueue() );
+   sendFailed = true;
+   sendOverflowed = true;
+   for( std::queue< QueuedMsg > q = dropped; !q.empty(); q.pop() )
+      queuedSendBytes -= q.front().cost;
+   lock.unlock();
+   dropped = {}; // the messages go outside the lock
+   fmt::print( "ERROR: {:s}: The send queue to {:s} passed its limit of {:d} bytes (\"NetMaxSendQueueBytes\"): the "
+               "peer does not read; closing the session...\n",
+               NYRA_FILE_LINE_STR, peerName(), maxSendQueueBytes );
+   boost::asio::post( writeStrand, [self = shared_from_this()]() {
+      self->closedForLimit = true;
+      self->closeInStrand();
+   } );
+}
+
+// The writer lets go of the first n entries of outgoing.
+void NetMessengerServerSession::releaseOutgoing( size_t n )
+{
+   uint64_t freed = 0;
+   for( size_t i = 0; i < n; ++i )
+      freed += outgoing[i].cost;
+   outgoing.erase( outgoing.begin(), outgoing.begin() + ptrdiff_t( n ) );
+   if( freed > 0 )
+   {
+      std::lock_guard lock( sendQueue );
+      queuedSendBytes -= freed;
+   }
 }
 
 void NetMessengerServerSession::postWriter()
@@ -382,7 +647,7 @@ void NetMessengerServerSession::sendMsgHandler()
          return;
       }
       // Only null entries: dropped; go on with what follows.
-      outgoing.erase( outgoing.begin(), outgoing.begin() + ptrdiff_t( framesInWrite ) );
+      releaseOutgoing( framesInWrite );
       framesInWrite = 0;
    }
 }
@@ -392,7 +657,7 @@ void NetMessengerServerSession::serializeOutgoing()
 {
    writeLen = writeDone = 0;
    framesInWrite = 0;
-   for( const auto& msg : outgoing )
+   for( const auto& [msg, cost] : outgoing )
    {
       if( writeLen >= maxWriteBytes )
          break;
@@ -490,14 +755,29 @@ void NetMessengerServerSession::onSentMsg( const boost::system::error_code& erro
 {
    if( error )
    {
-      fmt::print( "SOCK onSentMsg Error: {:s}...\n", error.message() );
-      fmt::print( "Queue may be garbage?\n" );
+      std::unique_lock lock( sendQueue );
+      const bool overflowed = sendOverflowed;
+      sendFailed = true; // the writer stays busy: nothing more is sent on this session
+      std::queue< QueuedMsg > dropped;
+      std::swap( dropped, sendQueue.getQueue() );
+      for( std::queue< QueuedMsg > q = dropped; !q.empty(); q.pop() )
+         queuedSendBytes -= q.front().cost;
+      lock.unlock();
+      if( !overflowed ) // else the overflow's line said it
       {
-         std::lock_guard lock( stateMutex );
+         fmt::print( "SOCK onSentMsg Error: {:s}...\n", error.message() );
+         fmt::print( "Queue may be garbage?\n" );
+      }
+      {
+         std::lock_guard errorLock( stateMutex );
          lastSendError = error;
       }
-      std::lock_guard lock( sendQueue );
-      sendFailed = true; // the writer stays busy: nothing more is sent on this session
+      // Nothing will be sent: what waited is let go.
+      dropped = {};
+      releaseOutgoing( outgoing.size() );
+      framesInWrite = 0;
+      writeBuf.reset();
+      writeCap = writeLen = writeDone = 0;
       return;
    }
    burstLikely = false; // the network thread has caught up
@@ -508,7 +788,7 @@ void NetMessengerServerSession::onSentMsg( const boost::system::error_code& erro
 // what is queued, or goes idle.
 void NetMessengerServerSession::finishWrite( bool onNetworkThread )
 {
-   outgoing.erase( outgoing.begin(), outgoing.begin() + ptrdiff_t( framesInWrite ) );
+   releaseOutgoing( framesInWrite );
    framesInWrite = 0;
    writeLen = writeDone = 0;
    if( writeCap > keptWriteBufBytes )

@@ -24,11 +24,21 @@
 // Receiving stops for good after a read error or an invalid header (an id
 // without a registered kind, or a payload above 64 MiB, which also closes
 // the connection); sending stops for good after a write error.
+//
+// Limits (NetMessengerLimits): the messages waiting to be sent may hold at
+// most "NetMaxSendQueueBytes" (each counts SEND_ENTRY_OVERHEAD_BYTES, and a
+// message that the queue alone holds also its frame bytes); past it the
+// session is closed and its queue freed, and nothing more is sent. An
+// accepted session also keeps the listener's guard: it stops reading while
+// the receive queue is full or the incomplete-frame budget is spent, and it
+// is closed when it holds one incomplete frame longer than
+// "NetPartialFrameTimeoutMs" or sends nothing for "NetIdleTimeoutMs".
 // Boost.Asio header: include only in the transport's own units and tests.
 #include <utility>
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -41,6 +51,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/io_context_strand.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/system/error_code.hpp>
 
 #include "NetMessengerFrameReader.h"
@@ -50,11 +61,15 @@ namespace Nyra
 {
 
 class NetMsg;
+class NetMessengerPeerGuard;
 
 class NetMessengerServerSession : public std::enable_shared_from_this< NetMessengerServerSession >
 {
 public:
    static constexpr uint32_t HEADER_LEN_BYTES = 8;
+   // What a queued message counts against the send-queue limit besides the
+   // frame bytes of a message the queue alone holds.
+   static constexpr size_t SEND_ENTRY_OVERHEAD_BYTES = 64;
 
    // Client session with an unopened socket.
    NetMessengerServerSession( boost::asio::io_context& ioContext, NetMessengerMessageQueue* recvQueue );
@@ -77,6 +92,9 @@ public:
    bool connectSessionToHost( std::string host, std::string port );
    bool connectSessionToHost( std::string_view host, std::string_view port );
    bool reConnectSessionToHost();
+   // An accepted session keeps the listener's limits; it holds one of the
+   // guard's session slots (taken by the caller) until it closes.
+   void guardWith( std::shared_ptr< NetMessengerPeerGuard > peerGuard );
    // Begins the read loop.
    void start();
    // Shuts the socket down and closes it in the strand (started sessions only).
@@ -97,8 +115,21 @@ public:
    std::optional< std::string > getLastErrorMsgsAndClearErrState();
 
 private:
+   struct QueuedMsg
+   {
+      std::shared_ptr< NetMsg > msg;
+      uint64_t cost = 0; ///< counted against the send-queue limit
+   };
+
    bool isValidHeader( uint32_t headerCode ) const;
    void readNextChunk( uint32_t gen );
+   bool readBlocked() const;
+   void noteFrameProgress( bool completedAFrame );
+   void armLimitTimer();
+   void onLimitTimer();
+   void closeForLimit( const std::string& line );
+   void releaseGuarded();
+   void printReadError( const boost::system::error_code& error ) const;
    void onRecvChunk( const std::shared_ptr< NetMessengerServerSession >& self, uint32_t gen,
                      const boost::system::error_code& error, size_t bytes );
    void onRecvFrame( const std::shared_ptr< NetMessengerServerSession >& self, uint32_t id, const char* payload,
@@ -115,6 +146,10 @@ private:
    void onSentMsg( const boost::system::error_code& error, size_t bytes );
    void finishWrite( bool onNetworkThread );
    void closeSocket( bool printFailures );
+   void overflowSendQueue( std::unique_lock< NetMessengerMessageQueueT< QueuedMsg > >& lock );
+   void releaseOutgoing( size_t n );
+   std::string peerName() const;
+   std::string peerAddress() const;
    void closeInStrand();
    void noteConnected( bool isOpen );
 
@@ -125,6 +160,16 @@ private:
    NetMessengerFrameReader frames;  ///< the chunks read, split into frames
    uint32_t framesGen = 0;          ///< the connection whose bytes frames holds
    std::vector< NetMsg* > received; ///< messages of one chunk, queued under one lock
+   size_t receivedBytes = 0;        ///< what they count against the receive-queue limit
+   // Limits of an accepted session (null guard: none but the send queue's).
+   std::shared_ptr< NetMessengerPeerGuard > guard;
+   std::atomic< bool > holdsSlot = false;
+   size_t partialCharge = 0; ///< bytes charged to the incomplete-frame budget
+   std::optional< std::chrono::steady_clock::time_point > frameSince; ///< the incomplete frame began
+   std::chrono::steady_clock::time_point lastHeard;                    ///< the peer last sent bytes
+   std::optional< std::chrono::steady_clock::time_point > waitingSince; ///< reading waits for room
+   std::atomic< bool > closedForLimit = false; ///< closed here for a limit: the read's error is no news
+   boost::asio::steady_timer limitTimer;
    std::atomic< uint32_t > connectionGen = 0; ///< counts the closes: a read loop ends with its connection
    std::atomic< bool > IsStarted = false;
    std::atomic< bool > connected = false;
@@ -133,15 +178,18 @@ private:
 
    // Messages not yet taken by the writer. Its lock also guards the three
    // fields after it.
-   NetMessengerMessageQueueT< std::shared_ptr< NetMsg > > sendQueue;
+   NetMessengerMessageQueueT< QueuedMsg > sendQueue;
    bool writerBusy = false;
-   bool sendFailed = false; ///< a write failed: nothing more is sent
+   bool sendFailed = false; ///< a write failed or the queue overflowed: nothing more is sent
+   bool sendOverflowed = false;
+   uint64_t maxSendQueueBytes;
+   uint64_t queuedSendBytes = 0; ///< costs of sendQueue and outgoing
    int directFd = -1;       ///< the connected socket for direct writes; -1 while closed
    // A direct write went out and neither a read nor the network writer has
    // run since: a further message is likely part of a burst.
    std::atomic< bool > burstLikely = false;
 
-   std::deque< std::shared_ptr< NetMsg > > outgoing; ///< writer only: taken, in order; the first framesInWrite are in the write
+   std::deque< QueuedMsg > outgoing; ///< writer only: taken, in order; the first framesInWrite are in the write
    size_t framesInWrite = 0;
    std::unique_ptr< char[] > writeBuf; ///< writer only: the frames of the write
    size_t writeCap = 0;

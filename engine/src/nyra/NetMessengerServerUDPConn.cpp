@@ -5,6 +5,8 @@
 #include <fmt/core.h>
 
 #include "ManagerSerializableNetMsgMap.h"
+#include "NetMessengerLimits.h"
+#include "NetMessengerRefusalLog.h"
 #include "NetMessengerStreamBuffer.h"
 #include "NetMsg.h"
 #include "NyraUtil_string.h"
@@ -50,6 +52,23 @@ void NetMessengerServerUDPConn::armReceive()
                                } );
 }
 
+namespace
+{
+std::string senderText( const udp::endpoint& ep )
+{
+   return ep.address().to_string() + ":" + std::to_string( ep.port() );
+}
+} // namespace
+
+// One bounded line for a refused datagram: the sender, the size, the first bytes.
+void NetMessengerServerUDPConn::refuse( const std::string& what, size_t bytes )
+{
+   NetMessengerRefusalLog::instance().refuse(
+      ep.address().to_string(), "UDP datagrams",
+      fmt::format( "{:s} from {:s}: {:d} bytes, the first in hex: {:s}...\n", what, senderText( ep ), bytes,
+                   NetMessengerRefusalLog::hexPrefix( recvBuf, bytes ) ) );
+}
+
 void NetMessengerServerUDPConn::onRecvDatagram( const boost::system::error_code& error, size_t bytesReceived )
 {
    if( error == boost::asio::error::operation_aborted || !udpSock.is_open() )
@@ -61,28 +80,47 @@ void NetMessengerServerUDPConn::onRecvDatagram( const boost::system::error_code&
       if( bytesReceived >= 8 )
       {
          is >> currHeaderCode >> currMsgLenBytes;
-         msg = ManagerSerializableNetMsgMap::createInstance( currHeaderCode, is );
+         msg = ManagerSerializableNetMsgMap::createInstanceWithoutReport( currHeaderCode, is );
       }
       if( msg != nullptr )
       {
          msg->setAssociatedServerSession( nullptr );
+         bool queued = false;
          if( recvQueue != nullptr )
          {
             recvQueue->lock();
-            recvQueue->getQueue().push( msg );
+            if( !guard || !guard->recvQueueFull() )
+            {
+               recvQueue->getQueue().push( msg );
+               if( guard )
+                  guard->noteQueued( 1, bytesReceived + RECV_MSG_OVERHEAD_BYTES );
+               queued = true;
+            }
             recvQueue->unlock();
          }
-         else
+         if( !queued )
+         {
             delete msg;
+            if( recvQueue != nullptr )
+            {
+               ++droppedDatagrams;
+               refuse( fmt::format( "WARNING: {:s}: The receive queue is full (\"NetMaxRecvQueueMsgs\", "
+                                    "\"NetMaxRecvQueueBytes\"): dropped a UDP datagram",
+                                    NYRA_FILE_LINE_STR ),
+                       bytesReceived );
+            }
+         }
       }
       else
-         fmt::print( "NetMessengerServerUDPConn::onRecvBody()... Received bad header info... Server state may be "
-                     "corrupt...\nreceived byte data is: {:s}...\n",
-                     is.toString() );
+         refuse( "NetMessengerServerUDPConn::onRecvBody()... Received bad header info... Server state may be "
+                 "corrupt... received byte data",
+                 bytesReceived );
    }
    else if( error == boost::asio::error::message_size || ( !error && bytesReceived == 0 ) )
-      fmt::print( "ERROR: NetMessengerServerUDPConn::onRecvDatagram(...):\n   {:s}:{:d}\n", error.category().name(),
-                  error.value() );
+      NetMessengerRefusalLog::instance().refuse(
+         ep.address().to_string(), "UDP datagrams",
+         fmt::format( "ERROR: NetMessengerServerUDPConn::onRecvDatagram(...):\n   {:s}:{:d}\n",
+                                                error.category().name(), error.value() ) );
    armReceive();
 }
 

@@ -78,12 +78,17 @@ void NetMsgSendGLTexture::onMessageArrived()
    if( !imageData )
       passed = size && n == 0; // a size that makes no sense, or bytes that never arrived
    else
+   {
+      // The first mismatch and how many there are: a line per byte would let
+      // one frame print millions of lines.
+      uint64_t mismatches = 0;
       for( uint64_t i = 0; i < n; ++i )
-         if( imageData[i] != static_cast< uint8_t >( i % 94 + 32 ) )
-         {
+         if( imageData[i] != static_cast< uint8_t >( i % 94 + 32 ) && mismatches++ == 0 )
             std::cout << "MSG SCRAMBLED at data byte offset " << i << "\n";
-            passed = false;
-         }
+      if( mismatches > 1 )
+         std::cout << "MSG SCRAMBLED at " << mismatches << " data bytes in all\n";
+      passed = mismatches == 0;
+   }
    if( passed )
       std::cout << "PASSED....\n";
    else

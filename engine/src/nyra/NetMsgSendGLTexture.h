@@ -2,8 +2,8 @@
 // NetMsgSendGLTexture: example message kind carrying an image (payload: i32
 // width, height, components, bytes per component, then the image bytes raw,
 // as many as the product of the four). On arrival it checks the bytes against
-// the test pattern (i mod 94) + 32 and prints "PASSED...." or the offsets that
-// differ and a FAILED line.
+// the test pattern (i mod 94) + 32 and prints "PASSED...." or the first offset
+// that differs (and, when more do, their count) and a FAILED line.
 //
 // The byte count is the product of the four numbers in 64 bits. A receiver
 // takes no image bytes when a number is negative, the product overflows, or
