@@ -118,6 +118,24 @@ bool extractFloat( const char*& p, const char* end, float& out )
 // not a number leaves 0 in it and in the fields after it.
 void readFields( const char* p, const char* end, float* out, int n )
 {
+   // The usual line, one number per token: read in one pass. A field that
+   // fails or stops inside its token takes the general path below.
+   {
+      const char* c = p;
+      int i = 0;
+      for( ; i < n; ++i )
+      {
+         c = skipSpace( c, end );
+         if( c == end || !extractFloat( c, end, out[i] ) || ( c < end && !isAsciiSpace( *c ) ) )
+            break;
+      }
+      if( i == n || c == end )
+      {
+         for( ; i < n; ++i )
+            out[i] = 0;
+         return;
+      }
+   }
    for( int i = 0; i < n; ++i )
       out[i] = 0;
    // The text the fields come from ends with the n-th token.
