@@ -165,7 +165,8 @@ TEST( ModelDataShared, IndexMapHoldsEachReferencedVertexOnceAndTheFirstMeshWins 
    auto b = meshData( { { 0, 0, 5 }, { 1, 0, 5 } }, { 1, 0, 1 } );
    auto c = meshData( { { 0, 0, 9 } }, { 1000 } );
    ModelMesh ma( ModelMeshSkin(), a.get() ), mb( ModelMeshSkin(), b.get() ), mc( ModelMeshSkin(), c.get() );
-   ModelDataShared mds( std::vector< ModelMesh* >{ &ma, &mb, &mc } );
+   const std::vector< ModelMesh* > meshes = { &ma, &mb, &mc };
+   ModelDataShared mds( meshes );
 
    using Entry = std::pair< const uint32_t, std::pair< uint32_t, uint32_t > >;
    EXPECT_THAT( mds.getMapCompositeIndexToSubMeshIndex(),
