@@ -5,6 +5,11 @@
 // copy). The file is generated once into a temporary folder: a height field of
 // 708 x 709 vertices with texture coordinates and normals, faces "v/vt/vn".
 // After the usual output a summary prints the times and the ratios.
+//
+// The loads that end on the GPU (the OBJ reader followed by the upload, and the
+// model cache) need a GL window, so run it under an X server:
+//    xvfb-run -a -s "-screen 0 1280x1024x24" build/engine/bench/bench_modelload
+// Without a window the upload is not timed and the cache load stops short of it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,7 +23,15 @@
 #include <assimp/scene.h>
 #include <fmt/core.h>
 
+#include <SDL2/SDL.h>
+
+#include "ManagerEnvironmentConfiguration.h"
 #include "ManagerModelMultiplicity.h"
+#include "ManagerOpenGLState.h"
+#include "ManagerShader.h"
+#include "ManagerTex.h"
+#include "ManagerWindowing.h"
+#include "NyraBenchQuietStdout.h"
 #include "ModelDataShared.h"
 #include "ModelParserAssimp.h"
 #include "ModelParserOBJ.h"
@@ -158,6 +171,55 @@ void ReaderLoad( benchmark::State& state )
 void EngineOBJReader( benchmark::State& state ) { ReaderLoad< ModelParserOBJ >( state ); }
 void EngineAssimpBridge( benchmark::State& state ) { ReaderLoad< ModelParserAssimp >( state ); }
 
+// A window with a GL context for the uploads; false (and no window) without a display.
+bool openWindow()
+{
+   NyraBench::QuietStdout quiet;
+   ManagerEnvironmentConfiguration::populateFromCommandLineArguments(
+      { "{width=640}", "{height=480}", "{vsync=0}", "{glDebugMessageCallbackIsEnabled=0}",
+        "{SDL_GL_MULTISAMPLESAMPLES=0}", "{glContextVersion=4.5}", "{glContextProfile=core}",
+        "{sharedmultimediapath=" NYRA_BENCH_SHARED_MM_DIR "}" } );
+   ManagerWindowing::init();
+   if( !ManagerWindowing::windowExists() )
+      return false;
+   ManagerOpenGLState::init();
+   SDL_GL_SetSwapInterval( 0 );
+   ManagerShader::init();
+   ManagerTex::init();
+   ManagerModelMultiplicity::init();
+   return true;
+}
+
+bool haveWindow = false;
+
+// The OBJ reader's parse() and the upload of its render data to buffer
+// objects, finished by the GPU; the model is destroyed outside the timing.
+void EngineOBJReaderToGPU( benchmark::State& state )
+{
+   if( !haveWindow )
+   {
+      state.SkipWithError( "no GL window (run under xvfb-run)" );
+      for( auto _ : state )
+      {
+      }
+      return;
+   }
+   const std::string& path = objPath();
+   for( auto _ : state )
+   {
+      ModelParserOBJ reader( path, Vector( 1, 1, 1 ), mstSMOOTH );
+      ModelDataShared* m = reader.parse();
+      if( !m )
+         state.SkipWithError( "the reader failed" );
+      else
+         ManagerModelMultiplicity::sendModelDataSharedServerSide( m );
+      glFinish();
+      state.PauseTiming();
+      ManagerModelMultiplicity::destroyModelSharedData( m );
+      state.ResumeTiming();
+   }
+}
+
 void ModelCacheLoad( benchmark::State& state )
 {
    const std::string& path = objPath();
@@ -167,6 +229,8 @@ void ModelCacheLoad( benchmark::State& state )
       ManagerModelMultiplicity::loadModelDataShared( &copy, path, Vector( 1, 1, 1 ), mstSMOOTH );
       if( !copy )
          state.SkipWithError( "model cache load failed" );
+      if( haveWindow )
+         glFinish();
       state.PauseTiming();
       delete copy; // the last copy: the master goes too
       state.ResumeTiming();
@@ -178,6 +242,7 @@ NYRA_LOAD_BENCH( AssimpImport );
 NYRA_LOAD_BENCH( AssimpImportBridgeSteps );
 NYRA_LOAD_BENCH( EngineOBJText );
 NYRA_LOAD_BENCH( EngineOBJReader );
+NYRA_LOAD_BENCH( EngineOBJReaderToGPU );
 NYRA_LOAD_BENCH( EngineAssimpBridge );
 NYRA_LOAD_BENCH( ModelCacheLoad );
 
@@ -190,24 +255,35 @@ int main( int argc, char** argv )
       return 1;
    fmt::print( "Generating {:d} triangles...\n", 2 * ( kCols - 1 ) * ( kRows - 1 ) );
    objPath();
+   haveWindow = openWindow();
+   if( !haveWindow )
+      fmt::print( "No GL window: the upload to the GPU is not timed (run under xvfb-run)...\n" );
    NyraBench::MsReporter reporter;
    benchmark::RunSpecifiedBenchmarks( &reporter );
    benchmark::Shutdown();
 
    auto t = [&]( const char* n ) { return reporter.ms.count( n ) ? reporter.ms[n] : 0.0; };
    const double imp = t( "AssimpImport" ), impSteps = t( "AssimpImportBridgeSteps" ), text = t( "EngineOBJText" ),
-                reader = t( "EngineOBJReader" ), bridge = t( "EngineAssimpBridge" ), cache = t( "ModelCacheLoad" );
+                reader = t( "EngineOBJReader" ), toGPU = t( "EngineOBJReaderToGPU" ), bridge = t( "EngineAssimpBridge" ), cache = t( "ModelCacheLoad" );
    auto ratio = []( double a, double b ) { return b > 0 ? a / b : 0.0; };
    fmt::print( "\nLoading {:d} triangles (real time per load):\n", 2 * ( kCols - 1 ) * ( kRows - 1 ) );
    fmt::print( "  assimp import, no post-processing       {:9.1f} ms\n", imp );
    fmt::print( "  assimp import, the bridge's steps       {:9.1f} ms\n", impSteps );
    fmt::print( "  engine OBJ text stage                   {:9.1f} ms\n", text );
    fmt::print( "  engine OBJ reader (meshes, materials)   {:9.1f} ms\n", reader );
+   if( toGPU > 0 )
+      fmt::print( "  engine OBJ reader and upload to the GPU {:9.1f} ms\n", toGPU );
    fmt::print( "  engine assimp bridge                    {:9.1f} ms\n", bridge );
    fmt::print( "  model cache load (via the bridge)       {:9.1f} ms\n", cache );
    fmt::print( "Ratios:\n" );
    fmt::print( "  assimp import / engine OBJ reader       {:9.2f}  (target >= 2)\n", ratio( imp, reader ) );
    fmt::print( "  assimp import with steps / OBJ reader   {:9.2f}\n", ratio( impSteps, reader ) );
    fmt::print( "  model cache load / assimp bridge        {:9.2f}  (target <= 1.3)\n", ratio( cache, bridge ) );
+   if( haveWindow )
+   {
+      NyraBench::QuietStdout quiet;
+      ManagerModelMultiplicity::shutdown();
+      ManagerWindowing::shutdown();
+   }
    return 0;
 }

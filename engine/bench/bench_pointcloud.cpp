@@ -17,13 +17,15 @@
 //    xvfb-run -a -s "-screen 0 1280x1024x24" build/engine/bench/bench_pointcloud
 //
 // The engine opens one window per process, so each part runs in a child
-// process of this program; the summary at the end gives nanoseconds per point
+// process of this program, the engine's and the reference's back to back at
+// each size; the summary at the end gives nanoseconds per point
 // and the ratios to the floor and to the reference.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -68,6 +70,8 @@ namespace
 {
 
 constexpr int kWidth = 640, kHeight = 480;
+constexpr long kSizes[] = { 1000000L, 10000000L };
+constexpr long kBillboardSize = 1000000L; // billboards are drawn at this size only
 
 int framesFor( long n )
 {
@@ -153,10 +157,12 @@ void warmUp( F&& oneFrame )
    glFinish();
 }
 
+// Seconds per point; the table prints it with its SI prefix ("4.2ns").
 void perPointCounter( benchmark::State& state, long n )
 {
    state.counters["ns_per_point"] =
-      benchmark::Counter( double( n ) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert );
+      benchmark::Counter( double( n ), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+                          benchmark::Counter::OneK::kIs1000 );
 }
 
 // ---- Engine and floor ---------------------------------------------------------------------
@@ -365,10 +371,10 @@ void BM_OSG( benchmark::State& state )
 
 // ---- Driver -------------------------------------------------------------------------------
 
-std::map< std::string, double > runChild( const std::string& self, const std::string& part )
+std::map< std::string, double > runChild( const std::string& self, const std::string& part, long n )
 {
    std::map< std::string, double > ms;
-   const std::string cmd = "'" + self + "' --part=" + part;
+   const std::string cmd = "'" + self + "' --part=" + part + " --size=" + std::to_string( n );
    FILE* p = ::popen( cmd.c_str(), "r" );
    if( p == nullptr )
       return ms;
@@ -397,7 +403,8 @@ void registerSizes( const char* name, void ( *fn )( benchmark::State& ), std::ve
          ->Unit( benchmark::kMillisecond );
 }
 
-int runPart( const std::string& part, int argc, char** argv, int resultFd )
+// One part ("engine" or "osg") at one size, in this process.
+int runPart( const std::string& part, long n, int argc, char** argv, int resultFd )
 {
    const bool osg = part == "osg";
    benchView();
@@ -409,19 +416,17 @@ int runPart( const std::string& part, int argc, char** argv, int resultFd )
    if( osg )
    {
 #ifdef NYRA_BENCH_HAVE_OSG
-      registerSizes( "BM_OSG", BM_OSG, { 1000000, 10000000 } );
+      registerSizes( "BM_OSG", BM_OSG, { n } );
 #endif
    }
    else
    {
-      // Side by side per size, so that a changing machine load hits both alike.
-      for( long n : { 1000000L, 10000000L } )
-      {
-         registerSizes( "BM_Floor", BM_Floor, { n } );
-         registerSizes( "BM_Engine", BM_Engine, { n } );
-         registerSizes( "BM_Growth", BM_Growth, { n } );
-      }
-      registerSizes( "BM_Billboard", BM_Billboard, { 1000000 } );
+      // Side by side, so that a changing machine load hits them alike.
+      registerSizes( "BM_Floor", BM_Floor, { n } );
+      registerSizes( "BM_Engine", BM_Engine, { n } );
+      registerSizes( "BM_Growth", BM_Growth, { n } );
+      if( n == kBillboardSize )
+         registerSizes( "BM_Billboard", BM_Billboard, { n } );
    }
    benchmark::Initialize( &argc, argv );
    NyraBench::MsReporter reporter( NyraBench::MsReporter::Clock::Real, NyraBench::MsReporter::Key::BenchmarkName );
@@ -445,31 +450,38 @@ int runPart( const std::string& part, int argc, char** argv, int resultFd )
 
 int main( int argc, char** argv )
 {
-   for( int i = 1; i < argc; ++i )
+   std::string part;
+   long size = 0;
+   std::vector< char* > rest;
+   for( int i = 0; i < argc; ++i )
    {
       const std::string a = argv[i];
       if( a.rfind( "--part=", 0 ) == 0 )
-      {
-         // The child: its benchmark table to standard error, the summary lines to standard output.
-         const int resultFd = ::dup( 1 );
-         ::dup2( 2, 1 );
-         std::vector< char* > rest;
-         for( int j = 0; j < argc; ++j )
-            if( j != i )
-               rest.push_back( argv[j] );
-         int n = static_cast< int >( rest.size() );
-         return runPart( a.substr( 7 ), n, rest.data(), resultFd );
-      }
+         part = a.substr( 7 );
+      else if( a.rfind( "--size=", 0 ) == 0 )
+         size = std::atol( a.c_str() + 7 );
+      else
+         rest.push_back( argv[i] );
    }
+   if( !part.empty() )
+   {
+      // The child: its benchmark table to standard error, the summary lines to standard output.
+      const int resultFd = ::dup( 1 );
+      ::dup2( 2, 1 );
+      int n = static_cast< int >( rest.size() );
+      return runPart( part, size, n, rest.data(), resultFd );
+   }
+   // The engine and its reference back to back at each size.
    const std::string self = std::filesystem::canonical( "/proc/self/exe" ).string();
    std::map< std::string, double > ms;
-   for( const char* part : { "engine", "osg" } )
-      for( const auto& [k, v] : runChild( self, part ) )
-         ms[k] = v;
+   for( long n : kSizes )
+      for( const char* p : { "engine", "osg" } )
+         for( const auto& [k, v] : runChild( self, p, n ) )
+            ms[k] = v;
 
    auto nsPerPoint = [&]( const std::string& key, long n ) { return ms.count( key ) ? ms[key] * 1e6 / n : 0.0; };
    std::printf( "\n== Refill and draw per frame, ns per point (ratios: engine / floor, engine / OpenSceneGraph)\n" );
-   for( long n : { 1000000L, 10000000L } )
+   for( long n : kSizes )
    {
       const std::string s = "/" + std::to_string( n );
       const double engine = nsPerPoint( "BM_Engine" + s, n ), floor = nsPerPoint( "BM_Floor" + s, n );

@@ -157,6 +157,24 @@ TEST( ModelDataShared, CompositeListsJoinTheMeshesInOrder )
    EXPECT_EQ( mds.getModelMeshes()[0]->getMeshDataShared(), a.get() );
 }
 
+TEST( ModelDataShared, IndexMapHoldsEachReferencedVertexOnceAndTheFirstMeshWins )
+{
+   // a leaves vertex 1 out and reaches past its vertices to composite index 3,
+   // which is b's vertex 0 as well; c's one index lies far beyond its vertex.
+   auto a = meshData( { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }, { 2, 0, 3, 2, 0, 0 } );
+   auto b = meshData( { { 0, 0, 5 }, { 1, 0, 5 } }, { 1, 0, 1 } );
+   auto c = meshData( { { 0, 0, 9 } }, { 1000 } );
+   ModelMesh ma( ModelMeshSkin(), a.get() ), mb( ModelMeshSkin(), b.get() ), mc( ModelMeshSkin(), c.get() );
+   const std::vector< ModelMesh* > meshes = { &ma, &mb, &mc };
+   ModelDataShared mds( meshes );
+
+   using Entry = std::pair< const uint32_t, std::pair< uint32_t, uint32_t > >;
+   EXPECT_THAT( mds.getMapCompositeIndexToSubMeshIndex(),
+                ElementsAre( Entry{ 0, { 0, 0 } }, Entry{ 2, { 0, 2 } }, Entry{ 3, { 0, 3 } }, Entry{ 4, { 1, 1 } },
+                             Entry{ 1005, { 2, 1000 } } ) );
+   EXPECT_THAT( mds.getCompositeIndexList(), ElementsAre( 2, 0, 3, 2, 0, 0, 4, 3, 4, 1005 ) );
+}
+
 TEST( ModelDataShared, CopyHasItsOwnMeshesOverTheSameMeshData )
 {
    auto a = meshData( { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }, { 0, 1, 2 } );

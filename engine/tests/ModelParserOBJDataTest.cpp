@@ -137,7 +137,8 @@ TEST( ModelParserOBJData, SkipsIndentedLinesAndUnknownStatementsAndReadsLastLine
 TEST( ModelParserOBJData, ReportsAndSkipsFacesWithBadVertexReferences )
 {
    const char* bad[] = { "f 1 2 9", "f 0 1 2", "f -1 -2 -3", "f abc 1 2", "f /1 2 3", "f 1 2 +3",
-                         "f 1 2 99999999999999999999" };
+                         "f 1 2 99999999999999999999", "f 1 2 4294967299", "f 1 2 2147483651", "f 1 2 -",
+                         "f 1 2 -2147483648" };
    for( const char* face : bad )
    {
       testing::internal::CaptureStdout();
@@ -149,6 +150,11 @@ TEST( ModelParserOBJData, ReportsAndSkipsFacesWithBadVertexReferences )
       EXPECT_THAT( out, HasSubstr( "WARNING: " ) );
       EXPECT_THAT( out, HasSubstr( "outside 1..3" ) );
    }
+   // A reference reads the number at the start of each field.
+   auto prefixed = parseOBJ( "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1x 0002/ 3/junk/4/5\n" );
+   ASSERT_EQ( prefixed->getMeshes().size(), 1u );
+   EXPECT_EQ( prefixed->getFaults().facesWithBadVertex, 0u );
+   EXPECT_THAT( prefixed->getMeshes()[0].fileVertex, testing::ElementsAre( 1u, 2u, 3u ) );
    // Faces that refer to vertices defined later in the file are fine.
    auto later = parseOBJ( "f 1 2 3\nv 0 0 0\nv 1 0 0\nv 0 1 0\n" );
    ASSERT_EQ( later->getMeshes().size(), 1u );

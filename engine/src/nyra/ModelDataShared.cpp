@@ -1,4 +1,5 @@
 #include "ModelDataShared.h"
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include "ManagerModelMultiplicity.h"
@@ -62,19 +63,51 @@ void ModelDataShared::generate_composite_vertex_and_index_lists_and_bbox_dims()
    compositeVertexList.clear();
    compositeIndexList.clear();
    mapCompositeIndexToSubMeshIDandIndex.clear();
+   auto generatorOf = [this]( uint32_t i ) -> const ModelMeshRenderDataGenerator* {
+      return meshes[i]->getMeshDataShared() ? meshes[i]->getMeshDataShared()->getRenderDataGenerator() : nullptr;
+   };
+   size_t numIndices = 0, numVerts = 0;
+   for( uint32_t i = 0; i < meshes.size(); ++i )
+      if( const auto* g = generatorOf( i ) )
+      {
+         numIndices += g->getIndicies()->size();
+         numVerts += g->getVerts()->size();
+      }
+   compositeIndexList.reserve( numIndices );
+   compositeVertexList.reserve( numVerts );
+   std::vector< bool > used; // per index value of the mesh: referenced
    for( uint32_t i = 0; i < meshes.size(); ++i )
    {
-      const ModelMeshRenderDataGenerator* g =
-         meshes[i]->getMeshDataShared() ? meshes[i]->getMeshDataShared()->getRenderDataGenerator() : nullptr;
+      const ModelMeshRenderDataGenerator* g = generatorOf( i );
       if( g == nullptr )
          continue; // a mesh made that way ended the process already
       const uint32_t base = static_cast< uint32_t >( compositeVertexList.size() );
-      for( uint32_t n : *g->getIndicies() )
+      const auto& indices = *g->getIndicies();
+      uint32_t maxIndex = 0;
+      for( uint32_t n : indices )
       {
          compositeIndexList.push_back( base + n );
-         mapCompositeIndexToSubMeshIDandIndex.emplace( base + n, std::make_pair( i, n ) );
+         maxIndex = std::max( maxIndex, n );
       }
+      // The map entry of an index depends on the index alone, so each
+      // referenced index goes in once, in ascending order: appending at the
+      // end, not a search of the tree per index. An entry made by an earlier
+      // mesh stays (an index beyond its mesh's vertices can meet a later key).
+      // Sparse, far-reaching indices (malformed data) go in one by one.
       const auto& verts = *g->getVerts();
+      auto& map = mapCompositeIndexToSubMeshIDandIndex;
+      if( size_t( maxIndex ) > 2 * ( indices.size() + verts.size() ) )
+         for( uint32_t n : indices )
+            map.emplace( base + n, std::make_pair( i, n ) );
+      else
+      {
+         used.assign( indices.empty() ? 0 : size_t( maxIndex ) + 1, false );
+         for( uint32_t n : indices )
+            used[n] = true;
+         for( size_t n = 0; n < used.size(); ++n )
+            if( used[n] )
+               map.emplace_hint( map.end(), base + uint32_t( n ), std::make_pair( i, uint32_t( n ) ) );
+      }
       compositeVertexList.insert( compositeVertexList.end(), verts.begin(), verts.end() );
       bBox.updateBBox( meshes[i]->getBoundingBox().getMin() );
       bBox.updateBBox( meshes[i]->getBoundingBox().getMax() );

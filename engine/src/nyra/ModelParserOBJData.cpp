@@ -118,6 +118,24 @@ bool extractFloat( const char*& p, const char* end, float& out )
 // not a number leaves 0 in it and in the fields after it.
 void readFields( const char* p, const char* end, float* out, int n )
 {
+   // The usual line, one number per token: read in one pass. A field that
+   // fails or stops inside its token takes the general path below.
+   {
+      const char* c = p;
+      int i = 0;
+      for( ; i < n; ++i )
+      {
+         c = skipSpace( c, end );
+         if( c == end || !extractFloat( c, end, out[i] ) || ( c < end && !isAsciiSpace( *c ) ) )
+            break;
+      }
+      if( i == n || c == end )
+      {
+         for( ; i < n; ++i )
+            out[i] = 0;
+         return;
+      }
+   }
    for( int i = 0; i < n; ++i )
       out[i] = 0;
    // The text the fields come from ends with the n-th token.
@@ -136,31 +154,46 @@ void readFields( const char* p, const char* end, float* out, int n )
 }
 
 // A face index field: the decimal integer at its start, 0 when it does not
-// begin with one; -1 when the field is empty.
-int32_t readIndexField( std::string_view f )
+// begin with one (or when the number does not fit); -1 when the field is
+// empty. Read by hand: a face line holds up to nine of them, and the library's
+// general conversion costs several times more per number.
+int32_t readIndexField( const char* s, const char* end )
 {
-   if( f.empty() )
+   if( s == end )
       return -1;
-   int32_t v = 0;
-   const auto r = std::from_chars( f.data(), f.data() + f.size(), v );
-   if( r.ec != std::errc() )
+   const bool negative = *s == '-';
+   if( negative )
+      ++s;
+   if( s == end || !isAsciiDigit( *s ) )
       return 0;
-   return v;
+   constexpr int64_t limit = int64_t( std::numeric_limits< int32_t >::max() ) + 1;
+   int64_t v = 0;
+   for( ; s < end && isAsciiDigit( *s ); ++s )
+   {
+      v = 10 * v + ( *s - '0' );
+      if( v > limit )
+         return 0;
+   }
+   if( negative )
+      v = -v;
+   return v > std::numeric_limits< int32_t >::max() ? 0 : static_cast< int32_t >( v );
 }
 
 // A reference "v", "v/t", "v//n" or "v/t/n"; fields after the third are ignored.
 void readReference( std::string_view tok, int32_t out[3] )
 {
    out[0] = out[1] = out[2] = -1;
-   size_t start = 0;
+   const char* p = tok.data();
+   const char* const end = p + tok.size();
    for( int field = 0; field < 3; ++field )
    {
-      const size_t slash = tok.find( '/', start );
-      const size_t stop = slash == std::string_view::npos ? tok.size() : slash;
-      out[field] = readIndexField( tok.substr( start, stop - start ) );
-      if( slash == std::string_view::npos )
+      const char* stop = p;
+      while( stop < end && *stop != '/' )
+         ++stop;
+      out[field] = readIndexField( p, stop );
+      if( stop == end )
          return;
-      start = slash + 1;
+      p = stop + 1;
    }
 }
 
