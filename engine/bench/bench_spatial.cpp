@@ -334,33 +334,49 @@ void BM_Line( benchmark::State& state )
    state.SetItemsProcessed( state.iterations() * count );
 }
 
-void kdArgs( benchmark::internal::Benchmark* b, bool withQueries )
-{
-   b->ArgNames( withQueries ? std::vector< std::string >{ "n", "terrain", "near" }
-                            : std::vector< std::string >{ "n", "terrain" } );
-   for( long n : { 100000L, 1000000L } )
-      for( long terrain : { 0L, 1L } )
-      {
-         if( withQueries )
-            for( long nearQ : { 1L, 0L } )
-               b->Args( { n, terrain, nearQ } );
-         else
-            b->Args( { n, terrain } );
-      }
-   b->Unit( benchmark::kMillisecond );
-}
-
 } // namespace
 
-BENCHMARK( BM_KDBuild_Nyra )->Apply( []( auto* b ) { kdArgs( b, false ); } );
-BENCHMARK( BM_KDBuild_Nanoflann )->Apply( []( auto* b ) { kdArgs( b, false ); } );
-BENCHMARK( BM_KDQuery_Nyra )->Apply( []( auto* b ) { kdArgs( b, true ); } );
-BENCHMARK( BM_KDQuery_Nanoflann )->Apply( []( auto* b ) { kdArgs( b, true ); } );
-BENCHMARK( BM_KDQuery_BruteForce )->Apply( []( auto* b ) { kdArgs( b, true ); } )->Iterations( 1 );
-BENCHMARK( BM_OctreeBuild )->ArgName( "n" )->Arg( 100000 )->Arg( 1000000 )->Unit( benchmark::kMillisecond )->Iterations( 2 );
-BENCHMARK( BM_Line )
-   ->ArgNames( { "n", "segment", "octree" } )
-   ->ArgsProduct( { { 100000, 1000000 }, { 0, 1 }, { 1, 0 } } )
-   ->Unit( benchmark::kMillisecond );
+int main( int argc, char** argv )
+{
+   // Each engine figure runs right before its references on the same data,
+   // so that a pair is measured under the same machine load.
+   const auto kd = []( const char* name, void ( *fn )( benchmark::State& ), std::vector< int64_t > args )
+   {
+      auto* b = benchmark::RegisterBenchmark( name, fn );
+      b->ArgNames( args.size() == 3 ? std::vector< std::string >{ "n", "terrain", "near" }
+                                    : std::vector< std::string >{ "n", "terrain" } );
+      b->Args( args )->Unit( benchmark::kMillisecond );
+      return b;
+   };
+   for( int64_t n : { 100000L, 1000000L } )
+      for( int64_t terrain : { 0L, 1L } )
+      {
+         kd( "BM_KDBuild_Nyra", BM_KDBuild_Nyra, { n, terrain } );
+         kd( "BM_KDBuild_Nanoflann", BM_KDBuild_Nanoflann, { n, terrain } );
+      }
+   for( int64_t n : { 100000L, 1000000L } )
+      for( int64_t terrain : { 0L, 1L } )
+         for( int64_t nearQ : { 1L, 0L } )
+         {
+            kd( "BM_KDQuery_Nyra", BM_KDQuery_Nyra, { n, terrain, nearQ } );
+            kd( "BM_KDQuery_Nanoflann", BM_KDQuery_Nanoflann, { n, terrain, nearQ } );
+            kd( "BM_KDQuery_BruteForce", BM_KDQuery_BruteForce, { n, terrain, nearQ } )->Iterations( 1 );
+         }
+   benchmark::RegisterBenchmark( "BM_OctreeBuild", BM_OctreeBuild )
+      ->ArgName( "n" )
+      ->Arg( 100000 )
+      ->Arg( 1000000 )
+      ->Unit( benchmark::kMillisecond )
+      ->Iterations( 2 );
+   benchmark::RegisterBenchmark( "BM_Line", BM_Line )
+      ->ArgNames( { "n", "segment", "octree" } )
+      ->ArgsProduct( { { 100000, 1000000 }, { 0, 1 }, { 1, 0 } } )
+      ->Unit( benchmark::kMillisecond );
 
-BENCHMARK_MAIN();
+   benchmark::Initialize( &argc, argv );
+   if( benchmark::ReportUnrecognizedArguments( argc, argv ) )
+      return 1;
+   benchmark::RunSpecifiedBenchmarks();
+   benchmark::Shutdown();
+   return 0;
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <limits>
 #include <memory>
 #include <random>
 #include <set>
@@ -206,6 +207,78 @@ TEST( ModelKDTreeOfVertices, NearestAgreesWithAFullScanIncludingTies )
       EXPECT_NE( i % 3, 0u );
       EXPECT_EQ( computeDistanceSquaredBetween2Points( p, pts[i] ), d );
    }
+}
+
+namespace
+{
+
+// The plain recursive search over the tree's links: the answer the pruned
+// search must give, ties included.
+void plainSearch( const ModelKDTreeOfVertices::TreeNode* node, const std::vector< Vector >& v, const Vector& p,
+                  unsigned int depth, std::pair< unsigned int, float >& best )
+{
+   if( node == nullptr )
+      return;
+   const Vector& a = v[node->value];
+   const float d[3] = { p.x - a.x, p.y - a.y, p.z - a.z };
+   const float d2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+   if( d2 < best.second )
+      best = { node->value, d2 };
+   const float s = d[depth % 3];
+   plainSearch( s < 0 ? node->leftChild : node->rightChild, v, p, depth + 1, best );
+   if( s * s < best.second )
+      plainSearch( s < 0 ? node->rightChild : node->leftChild, v, p, depth + 1, best );
+}
+
+// Every vertex index held by the subtree, in pre-order.
+void collect( const ModelKDTreeOfVertices::TreeNode* node, std::vector< unsigned int >& out )
+{
+   if( node == nullptr )
+      return;
+   out.push_back( node->value );
+   collect( node->leftChild, out );
+   collect( node->rightChild, out );
+}
+
+} // namespace
+
+TEST( ModelKDTreeOfVertices, NearestIsThatOfThePlainSearchTiesIncluded )
+{
+   // A coarse grid with repeated points: queries on and between grid points
+   // meet many vertices at the same distance.
+   std::mt19937 rng( 5 );
+   std::uniform_int_distribution< int > grid( -4, 4 );
+   std::vector< Vector > pts;
+   for( int i = 0; i < 4000; ++i )
+      pts.emplace_back( float( grid( rng ) ), float( grid( rng ) ), 0.5f * float( grid( rng ) ) );
+   std::vector< unsigned int > idx( pts.size() );
+   for( unsigned int i = 0; i < idx.size(); ++i )
+      idx[i] = i;
+   auto t = kdTree( pts, idx );
+   for( int q = 0; q < 2000; ++q )
+   {
+      const Vector p( 0.5f * float( grid( rng ) ), 0.5f * float( grid( rng ) ), 0.25f * float( grid( rng ) ) );
+      std::pair< unsigned int, float > expected( 0u, FLT_MAX );
+      plainSearch( t->getRoot(), pts, p, 0, expected );
+      EXPECT_EQ( t->findNearestPointInThisPointSet( p ), expected ) << p.x << " " << p.y << " " << p.z;
+   }
+}
+
+TEST( ModelKDTreeOfVertices, NonFiniteCoordinatesKeepEveryVertexOnce )
+{
+   const float nan = std::numeric_limits< float >::quiet_NaN();
+   const float inf = std::numeric_limits< float >::infinity();
+   std::vector< Vector > v = { { 0, 0, 0 }, { nan, 1, 1 }, { 2, 0, 0 }, { nan, nan, 2 }, { 3, 0, 0 },
+                               { inf, 0, -inf }, { -nan, 4, 0 }, { 1, 1, 1 }, { -1, 5, nan } };
+   std::vector< unsigned int > idx( v.size() );
+   for( unsigned int i = 0; i < idx.size(); ++i )
+      idx[i] = i;
+   auto t = kdTree( v, idx );
+   std::vector< unsigned int > held;
+   collect( t->getRoot(), held );
+   std::sort( held.begin(), held.end() );
+   EXPECT_EQ( held, idx );
+   EXPECT_EQ( t->findNearestPointInThisPointSet( { 2.9f, 0, 0 } ).first, 4u );
 }
 
 // ---- octree -----------------------------------------------------------------------------------

@@ -7,13 +7,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "GLView.h"
@@ -531,6 +534,48 @@ TEST_F( WorldListTest, LookupsFindTopLevelObjectsOnly )
    EXPECT_EQ( testing::internal::GetCapturedStdout(),
               "WARNING: int Nyra::WorldContainer::getIndexOfWORecursive( WO* wo )...\n"
               "   Not Yet Implemented... Returning -1...\n\n" );
+}
+
+TEST_F( WorldListTest, TopLevelQuestionFollowsEveryWayTheListChanges )
+{
+   // Random insertions (repeats included), erasures, clears and entries
+   // written through the list's vector itself; after each step every object
+   // is asked about and the answer compared with a scan of the list.
+   std::vector< std::unique_ptr< WO > > objects;
+   for( int i = 0; i < 12; ++i )
+      objects.emplace_back( WO::New() );
+   std::mt19937 rng( 9 );
+   std::uniform_int_distribution< size_t > pick( 0, objects.size() - 1 );
+   std::uniform_int_distribution< int > op( 0, 9 );
+   testing::internal::CaptureStdout(); // erasures by index out of range print an error
+   for( int step = 0; step < 3000; ++step )
+   {
+      WO* wo = objects[pick( rng )].get();
+      switch( op( rng ) )
+      {
+         case 0: list.clear(); break;
+         case 1: list.eraseViaWOptr( wo ); break;
+         case 2: list.eraseViaWOIndex( pick( rng ) ); break;
+         case 3:
+            if( !list.getContainerRef().empty() )
+               list.getContainerRef()[pick( rng ) % list.size()] = wo;
+            break;
+         case 4: list.getContainerRef().push_back( wo ); break;
+         case 5:
+            if( !list.getContainerRef().empty() )
+               list.getContainerRef().pop_back();
+            break;
+         default: list.push_back( wo ); break;
+      }
+      for( const auto& o : objects )
+      {
+         const auto& entries = std::as_const( list ).getContainerRef();
+         const bool listed = std::find( entries.begin(), entries.end(), o.get() ) != entries.end();
+         ASSERT_EQ( list.isATopLevelWO( o.get() ), listed ) << "step " << step;
+      }
+   }
+   testing::internal::GetCapturedStdout();
+   list.clear();
 }
 
 TEST_F( WorldListTest, ForEachWOVisitsDepthFirstInPreOrder )

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <new>
 #include <type_traits>
 
 #include <sys/mman.h>
@@ -53,58 +52,37 @@ void freePages( void* p, size_t mapped )
       munmap( p, mapped );
 }
 
-// An array of n trivially constructible T in pages of its own.
-template< typename T >
-class PageArray
+// The float of an orderable key (-0 comes back as +0, which gives every
+// squared distance and every side of a plane as -0 does).
+float fromOrderable( uint32_t u )
 {
-public:
-   explicit PageArray( size_t n ) : p( static_cast< T* >( allocPages( n * sizeof( T ), mapped ) ) ) {}
-   ~PageArray() { freePages( p, mapped ); }
-   PageArray( const PageArray& ) = delete;
-   PageArray& operator=( const PageArray& ) = delete;
-   T* data() { return p; }
+   u = ( u & 0x80000000u ) ? ( u & 0x7fffffffu ) : ~u;
+   float f;
+   std::memcpy( &f, &u, sizeof( f ) );
+   return f;
+}
 
-private:
-   size_t mapped = 0;
-   T* p;
+// Strict order of build records on one axis: coordinate (as its orderable
+// key: total also for non-finite coordinates), then vertex index.
+template< unsigned int AXIS >
+struct ByAxis
+{
+   template< typename K >
+   bool operator()( const K& a, const K& b ) const
+   {
+      return ( uint64_t( a.c[AXIS] ) << 32 | a.vertex ) < ( uint64_t( b.c[AXIS] ) << 32 | b.vertex );
+   }
 };
 
-// Stable LSD radix sort of n (key << 32 | payload) values by their key; the
-// result ends in `a` or `tmp`, whichever the return value names.
-uint64_t* radixSortByKey( uint64_t* a, uint64_t* tmp, size_t n )
+// The middle of a subtree's range: the upper median.
+inline uint32_t middle( uint32_t begin, uint32_t end )
 {
-   constexpr unsigned int BITS = 11;
-   constexpr uint64_t MASK = ( 1u << BITS ) - 1;
-   std::vector< size_t > count( ( 1u << BITS ) + 1 );
-   for( unsigned int shift = 32; shift < 64; shift += BITS )
-   {
-      std::fill( count.begin(), count.end(), 0 );
-      for( size_t i = 0; i < n; ++i )
-         ++count[( ( a[i] >> shift ) & MASK ) + 1];
-      if( count[( ( a[0] >> shift ) & MASK ) + 1] == n )
-         continue; // one digit for all: the order stays
-      for( size_t i = 1; i < count.size(); ++i )
-         count[i] += count[i - 1];
-      for( size_t i = 0; i < n; ++i )
-         tmp[count[( a[i] >> shift ) & MASK]++] = a[i];
-      std::swap( a, tmp );
-   }
-   return a;
+   return begin + ( end - begin ) / 2;
 }
 } // namespace
 
-// The node storage is released without running destructors.
+// The node and point storage is released without running destructors.
 static_assert( std::is_trivially_destructible_v< ModelKDTreeOfVertices::TreeNode > );
-
-struct ModelKDTreeOfVertices::BuildLists
-{
-   explicit BuildLists( size_t n ) : buf{ { PageArray< Rec >( n ), PageArray< Rec >( n ) },
-                                          { PageArray< Rec >( n ), PageArray< Rec >( n ) },
-                                          { PageArray< Rec >( n ), PageArray< Rec >( n ) } }
-   {
-   }
-   PageArray< Rec > buf[NUM_DIMENSIONS][2];
-};
 
 ModelKDTreeOfVertices::ModelKDTreeOfVertices( const std::vector< Vector >& verts,
                                               const std::vector< unsigned int >& indicies )
@@ -124,174 +102,134 @@ ModelKDTreeOfVertices::ModelKDTreeOfVertices( const std::vector< Vector >& verts
       if( seen[i] )
          uniqueIndicies.push_back( static_cast< unsigned int >( i ) );
 
-   // Every node splits its vertices, ordered on its axis by coordinate and
-   // then vertex index, at the upper median. The three orders are made once
-   // (a stable sort of the vertices, which come in index order, by
-   // coordinate); each node then splits the lists of its other two axes in
-   // one stable pass each, so every list stays in its order down the tree.
-   // The result is the tree of sorting every node's list on its axis.
-   const uint32_t n = static_cast< uint32_t >( uniqueIndicies.size() );
-   if( n > 0 )
+   // Every node takes the upper median of its vertices on its axis (a
+   // selection, not a full sort); the points of a subtree stay together, so
+   // the array ends as the tree laid out in order.
+   nodeCount = uniqueIndicies.size();
+   if( nodeCount > 0 )
    {
-      // The sort's scratch lives in the second buffers, unused until the split.
-      BuildLists lists( n );
-      Rec* base = lists.buf[1][1].data();
-      uint64_t* keys = reinterpret_cast< uint64_t* >( lists.buf[0][1].data() );
-      uint64_t* tmp = keys + n; // a Rec holds two keys
-      static_assert( sizeof( Rec ) == 2 * sizeof( uint64_t ) );
-      for( uint32_t i = 0; i < n; ++i )
+      static_assert( std::is_trivially_destructible_v< Point > );
+      points = static_cast< Point* >( allocPages( nodeCount * sizeof( Point ), pointBytes ) );
+      nodes = static_cast< TreeNode* >( allocPages( nodeCount * sizeof( TreeNode ), nodeBytes ) );
+      // While building, a point's coordinates are held as orderable keys
+      // (one integer compare orders them); the end turns them back.
+      static_assert( sizeof( Key ) == sizeof( Point ) );
+      Key* keys = reinterpret_cast< Key* >( points );
+      for( size_t i = 0; i < nodeCount; ++i )
       {
          const Vector& v = verts[uniqueIndicies[i]];
-         base[i] = { { v.x, v.y, v.z }, uniqueIndicies[i] };
+         keys[i] = { { orderable( v.x ), orderable( v.y ), orderable( v.z ) }, uniqueIndicies[i] };
       }
-      for( unsigned int axis = 0; axis < NUM_DIMENSIONS; ++axis )
+      const uint32_t n = static_cast< uint32_t >( nodeCount );
+      buildKDTree( 0, n, 0 );
+      for( size_t i = 0; i < nodeCount; ++i )
       {
-         for( uint32_t i = 0; i < n; ++i )
-            keys[i] = ( uint64_t( orderable( base[i].c[axis] ) ) << 32 ) | i;
-         const uint64_t* sorted = radixSortByKey( keys, tmp, n );
-         Rec* list = lists.buf[axis][0].data();
-         for( uint32_t r = 0; r < n; ++r )
-            list[r] = base[static_cast< uint32_t >( sorted[r] )];
+         const Key k = keys[i];
+         points[i] = { { fromOrderable( k.c[0] ), fromOrderable( k.c[1] ), fromOrderable( k.c[2] ) }, k.vertex };
       }
-      nodes = static_cast< TreeNode* >( allocPages( size_t( n ) * sizeof( TreeNode ), nodeBytes ) );
-      root = buildKDTree( lists, 0, n, 0, 0 );
+      root = nodes + middle( 0, n );
    }
    std::cout << "Done Generating KD-Tree...\n";
 }
 
 ModelKDTreeOfVertices::~ModelKDTreeOfVertices()
 {
+   freePages( points, pointBytes );
    freePages( nodes, nodeBytes );
+   points = nullptr;
    nodes = nullptr;
    root = nullptr;
 }
 
-ModelKDTreeOfVertices::TreeNode* ModelKDTreeOfVertices::newNode( const Rec& r )
+void ModelKDTreeOfVertices::buildKDTree( uint32_t begin, uint32_t end, unsigned int depth )
 {
-   TreeNode* node = new( nodes + nodeCount++ ) TreeNode();
-   node->value = r.vertex;
-   node->pos = node->lo = node->hi = Vector( r.c[0], r.c[1], r.c[2] );
-   return node;
+   while( begin < end )
+   {
+      const uint32_t m = middle( begin, end );
+      Key* const keys = reinterpret_cast< Key* >( points );
+      Key* const b = keys + begin;
+      Key* const e = keys + end;
+      switch( depth % NUM_DIMENSIONS )
+      {
+         case 0: std::nth_element( b, keys + m, e, ByAxis< 0 >() ); break;
+         case 1: std::nth_element( b, keys + m, e, ByAxis< 1 >() ); break;
+         default: std::nth_element( b, keys + m, e, ByAxis< 2 >() ); break;
+      }
+      TreeNode& node = nodes[m];
+      node.value = keys[m].vertex;
+      node.leftChild = begin < m ? nodes + middle( begin, m ) : nullptr;
+      node.rightChild = m + 1 < end ? nodes + middle( m + 1, end ) : nullptr;
+      ++depth;
+      buildKDTree( begin, m, depth );
+      begin = m + 1;
+   }
 }
 
-ModelKDTreeOfVertices::TreeNode* ModelKDTreeOfVertices::buildKDTree( BuildLists& lists, uint32_t begin, uint32_t end,
-                                                                     unsigned int depth, unsigned int parity )
+struct ModelKDTreeOfVertices::Search
 {
-   if( begin == end )
-      return nullptr;
-   const unsigned int axis = depth % NUM_DIMENSIONS;
-   const Rec* sorted = lists.buf[axis][( parity >> axis ) & 1u].data();
-   const uint32_t median = begin + ( end - begin ) / 2;
-   const Rec med = sorted[median];
-   TreeNode* node = newNode( med );
-   if( end - begin <= 3 )
-   {
-      // One vertex on each side at most: the children are leaves.
-      if( median > begin )
-         node->leftChild = newNode( sorted[begin] );
-      if( median + 1 < end )
-         node->rightChild = newNode( sorted[median + 1] );
-   }
-   else
-   {
-      // The other two lists: what orders before the median on this axis to
-      // the left part, what orders after it to the right part, keeping their
-      // order.
-      const float mc = med.c[axis];
-      const uint32_t mv = med.vertex;
-      for( unsigned int o : { ( axis + 1 ) % NUM_DIMENSIONS, ( axis + 2 ) % NUM_DIMENSIONS } )
-      {
-         const unsigned int from = ( parity >> o ) & 1u;
-         const Rec* src = lists.buf[o][from].data();
-         Rec* dst = lists.buf[o][from ^ 1u].data();
-         uint32_t l = begin, r = median + 1;
-         for( uint32_t i = begin; i < end; ++i )
-         {
-            const float c = src[i].c[axis];
-            const uint32_t v = src[i].vertex;
-            const bool left = ( c < mc ) | ( ( c == mc ) & ( v < mv ) );
-            const bool right = ( c > mc ) | ( ( c == mc ) & ( v > mv ) );
-            dst[left ? l : ( right ? r : median )] = src[i];
-            l += left;
-            r += right;
-         }
-         parity ^= 1u << o;
-      }
-      node->leftChild = buildKDTree( lists, begin, median, depth + 1, parity );
-      node->rightChild = buildKDTree( lists, median + 1, end, depth + 1, parity );
-   }
-   for( const TreeNode* child : { node->leftChild, node->rightChild } )
-      if( child )
-      {
-         node->lo = Vector( std::min( node->lo.x, child->lo.x ), std::min( node->lo.y, child->lo.y ),
-                            std::min( node->lo.z, child->lo.z ) );
-         node->hi = Vector( std::max( node->hi.x, child->hi.x ), std::max( node->hi.y, child->hi.y ),
-                            std::max( node->hi.z, child->hi.z ) );
-      }
-   return node;
+   const Point* points;
+   float q[NUM_DIMENSIONS];
+   float best = FLT_MAX;
+   unsigned int index = 0;
+};
+
+namespace
+{
+// The squared length of the offsets, summed as a squared distance is: for
+// every point in the region it is not above that point's squared distance.
+template< typename O >
+inline float lengthSq( const O& o )
+{
+   return o.d[0] * o.d[0] + o.d[1] * o.d[1] + o.d[2] * o.d[2];
 }
+} // namespace
 
 std::pair< unsigned int, float > ModelKDTreeOfVertices::findNearestPointInThisPointSet( const Vector& p ) const
 {
+   Search s{ points, { p.x, p.y, p.z } };
+   if( nodeCount > 0 )
+      recNNSearch( s, 0, static_cast< uint32_t >( nodeCount ), 0, Offsets{ { 0, 0, 0 } } );
+   return { s.index, s.best };
+}
+
+void ModelKDTreeOfVertices::recNNSearch( Search& s, uint32_t begin, uint32_t end, unsigned int axis, Offsets off )
+{
    // Nodes are visited in the order of the plain recursive search (own
    // vertex, the point's side, then the other side when the splitting plane
-   // is nearer than the best), with the far sides waiting on a stack. A
-   // subtree is skipped only when the squared distance from p to the box
-   // around its vertices is not below the best: none of them could then be
-   // strictly nearer, so the answer, ties included, stays that of the plain
-   // search.
-   unsigned int index = 0;
-   float best = FLT_MAX;
-   struct FarSide
+   // is nearer than the best). A subtree is skipped only when the squared
+   // distance from p to its region (bounded by the planes of its ancestors)
+   // is not below the best: none of its vertices could then be strictly
+   // nearer, so the answer, ties included, stays that of the plain search.
+   float regionSq = lengthSq( off );
+   while( begin < end )
    {
-      const TreeNode* node;
-      float planeDistSq; ///< squared distance from p to the splitting plane
-      unsigned int axis;
-   };
-   // A median split halves every level: a 32-bit count of vertices gives at
-   // most 32 levels, each leaving at most one far side waiting.
-   FarSide pending[40];
-   unsigned int top = 0;
-   const TreeNode* node = root;
-   unsigned int axis = 0;
-   const float q[3] = { p.x, p.y, p.z };
-   for( ;; )
-   {
-      if( node != nullptr )
+      const uint32_t m = middle( begin, end );
+      const Point& pt = s.points[m];
+      const float dx = s.q[0] - pt.c[0], dy = s.q[1] - pt.c[1], dz = s.q[2] - pt.c[2];
+      const float d2 = dx * dx + dy * dy + dz * dz;
+      if( d2 < s.best )
       {
-         const float gx = std::max( 0.0f, std::max( node->lo.x - q[0], q[0] - node->hi.x ) );
-         const float gy = std::max( 0.0f, std::max( node->lo.y - q[1], q[1] - node->hi.y ) );
-         const float gz = std::max( 0.0f, std::max( node->lo.z - q[2], q[2] - node->hi.z ) );
-         if( gx * gx + gy * gy + gz * gz < best )
-         {
-            const float dx = q[0] - node->pos.x, dy = q[1] - node->pos.y, dz = q[2] - node->pos.z;
-            const float d2 = dx * dx + dy * dy + dz * dz;
-            if( d2 < best )
-            {
-               index = node->value;
-               best = d2;
-            }
-            const float s = axis == 0 ? dx : ( axis == 1 ? dy : dz );
-            const unsigned int next = axis == 2 ? 0 : axis + 1;
-            const TreeNode* nearSide = s < 0 ? node->leftChild : node->rightChild;
-            const TreeNode* farSide = s < 0 ? node->rightChild : node->leftChild;
-            if( farSide != nullptr )
-               pending[top++] = { farSide, s * s, next };
-            node = nearSide;
-            axis = next;
-            continue;
-         }
+         s.index = pt.vertex;
+         s.best = d2;
       }
-      // The far sides, latest first, while their plane is nearer than the best.
-      while( top > 0 && !( pending[top - 1].planeDistSq < best ) )
-         --top;
-      if( top == 0 )
-         break;
-      --top;
-      node = pending[top].node;
-      axis = pending[top].axis;
+      const float diff = axis == 0 ? dx : ( axis == 1 ? dy : dz );
+      const unsigned int next = axis == 2 ? 0 : axis + 1;
+      uint32_t nearBegin = begin, nearEnd = m, farBegin = m + 1, farEnd = end;
+      if( !( diff < 0 ) )
+      {
+         std::swap( nearBegin, farBegin );
+         std::swap( nearEnd, farEnd );
+      }
+      if( nearBegin < nearEnd && regionSq < s.best )
+         recNNSearch( s, nearBegin, nearEnd, next, off );
+      off.d[axis] = diff;
+      regionSq = lengthSq( off );
+      if( !( regionSq < s.best ) )
+         return;
+      begin = farBegin;
+      end = farEnd;
+      axis = next;
    }
-   return { index, best };
 }
 
 void ModelKDTreeOfVertices::printKDTree( std::ostream& os ) const

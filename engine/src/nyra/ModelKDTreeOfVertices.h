@@ -18,6 +18,10 @@ namespace Nyra
 //
 //    ModelKDTreeOfVertices tree( verts, indices );
 //    auto [index, distSq] = tree.findNearestPointInThisPointSet( p );
+//
+// The search walks a packed copy of the vertices (16 bytes each, a subtree's
+// vertices contiguous with its root at the middle); the linked nodes mirror it
+// for getRoot() and printKDTree(). About 44 bytes per referenced vertex.
 class ModelKDTreeOfVertices
 {
 public:
@@ -28,8 +32,6 @@ public:
       unsigned int value = static_cast< unsigned int >( -1 ); ///< vertex index
       TreeNode* leftChild = nullptr;
       TreeNode* rightChild = nullptr;
-      Vector pos;     ///< the vertex itself, kept beside the index for the search
-      Vector lo, hi;  ///< the box around the vertices of this subtree
    };
 
    ModelKDTreeOfVertices( const std::vector< Vector >& verts, const std::vector< unsigned int >& indicies );
@@ -48,28 +50,44 @@ public:
    const std::vector< unsigned int >& getUniqueIndicies() const { return uniqueIndicies; }
 
 private:
-   /// One vertex while building: its coordinates and vertex index.
-   struct Rec
+   /// One vertex of the search array: its coordinates and vertex index.
+   struct Point
    {
       float c[NUM_DIMENSIONS];
       uint32_t vertex;
    };
-   /// Per axis, the vertices of the subtree being built in that axis's order,
-   /// in one of two buffers (bit `axis` of `parity` says which).
-   struct BuildLists;
-   /// Builds the subtree of positions [begin, end) at the given depth, nodes in pre-order.
-   TreeNode* buildKDTree( BuildLists& lists, uint32_t begin, uint32_t end, unsigned int depth, unsigned int parity );
-   TreeNode* newNode( const Rec& r );
+   /// A point while building: orderable keys of its coordinates (they sort
+   /// as the floats do, -0 equal to +0), in the storage of the points.
+   struct Key
+   {
+      uint32_t c[NUM_DIMENSIONS];
+      uint32_t vertex;
+   };
+   /// Per axis, the distance from the query point to the region of the
+   /// subtree being searched (0 inside it).
+   struct Offsets
+   {
+      float d[NUM_DIMENSIONS];
+   };
+   struct Search;
+
+   /// Orders points [begin, end) into the subtree of the given depth, its
+   /// root at the middle, the left subtree before, the right one after, and
+   /// links their nodes.
+   void buildKDTree( uint32_t begin, uint32_t end, unsigned int depth );
+   static void recNNSearch( Search& s, uint32_t begin, uint32_t end, unsigned int axis, Offsets off );
    void recWalkKDTree( const TreeNode* node, std::ostream& os, unsigned int depth ) const;
 
    TreeNode* root = nullptr;
-   [[maybe_unused]] const std::vector< Vector >& verts; ///< the vertex list (nodes keep their positions)
+   [[maybe_unused]] const std::vector< Vector >& verts; ///< the vertex list (the tree keeps copies of its points)
    std::vector< unsigned int > uniqueIndicies;
-   /// Storage of every node, in pre-order (nodeCount of them, room for one
-   /// per referenced vertex), in pages of its own (see the constructor).
+   /// The search array (nodeCount points) and, entry for entry, the linked
+   /// nodes, each in pages of its own (see the constructor).
+   Point* points = nullptr;
    TreeNode* nodes = nullptr;
    size_t nodeCount = 0;
-   size_t nodeBytes = 0; ///< bytes mapped for the nodes
+   size_t pointBytes = 0; ///< bytes mapped for the points
+   size_t nodeBytes = 0;  ///< bytes mapped for the nodes
 };
 
 } // namespace Nyra

@@ -156,10 +156,38 @@ bool WorldContainer::isATopLevelWO( const WO* woToSearchFor ) const
       for( const WO* wo : rootGUI->getChildren() )
          if( wo == woToSearchFor )
             return true;
-   for( const WO* wo : woList )
-      if( wo == woToSearchFor )
-         return true;
-   return false;
+   return topLevelCounts().count( woToSearchFor ) > 0;
+}
+
+bool WorldContainer::topLevelCountsCurrent() const
+{
+   return topLevelCountsValid && countedData == woList.data() && countedSize == woList.size();
+}
+
+const WorldContainer::Counts& WorldContainer::topLevelCounts() const
+{
+   if( !topLevelCountsCurrent() )
+   {
+      topLevelCountsOf.clear();
+      for( const WO* wo : woList )
+         ++topLevelCountsOf[wo];
+      noteTopLevelShape();
+   }
+   return topLevelCountsOf;
+}
+
+void WorldContainer::noteTopLevelShape() const
+{
+   topLevelCountsValid = true;
+   countedData = woList.data();
+   countedSize = woList.size();
+}
+
+void WorldContainer::countErased( const WO* wo )
+{
+   const auto it = topLevelCountsOf.find( wo );
+   if( it != topLevelCountsOf.end() && --it->second == 0 )
+      topLevelCountsOf.erase( it );
 }
 
 WO* WorldContainer::getWOByID( unsigned int id ) const
@@ -201,7 +229,13 @@ void WorldContainer::push_back( WO* wo )
    auto* widget = dynamic_cast< WOGUI* >( wo );
    if( widget == nullptr )
    {
+      const bool counted = topLevelCountsCurrent();
       woList.push_back( wo );
+      if( counted )
+      {
+         ++topLevelCountsOf[wo];
+         noteTopLevelShape();
+      }
       return;
    }
    if( rootGUI == nullptr )
@@ -233,7 +267,13 @@ bool WorldContainer::eraseViaWOptr( WO* wo )
    for( auto it = woList.begin(); it != woList.end(); ++it )
       if( *it == wo )
       {
+         const bool counted = topLevelCountsCurrent();
          woList.erase( it );
+         if( counted )
+         {
+            countErased( wo );
+            noteTopLevelShape();
+         }
          return true;
       }
    return false;
@@ -250,7 +290,14 @@ bool WorldContainer::eraseViaWOIndex( size_t index )
                 << "   Continuing normally...\n";
       return false;
    }
+   const bool counted = topLevelCountsCurrent();
+   const WO* wo = woList[index];
    woList.erase( woList.begin() + static_cast< std::ptrdiff_t >( index ) );
+   if( counted )
+   {
+      countErased( wo );
+      noteTopLevelShape();
+   }
    return true;
 }
 
@@ -262,6 +309,8 @@ bool WorldContainer::eraseViaWOGUIptr( WOGUI* wo )
 void WorldContainer::clear()
 {
    woList.clear();
+   topLevelCountsOf.clear();
+   noteTopLevelShape();
 }
 
 // ---- Bounding-box toggles --------------------------------------------------------------

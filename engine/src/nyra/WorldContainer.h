@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "WO.h"
@@ -101,7 +102,12 @@ public:
 
    /// Iterator to entry i (asserts i < size()).
    iterator at_iter( size_t i );
-   container& getContainerRef() { return woList; }
+   /// The top-level list itself (changes through it are not reported to anyone).
+   container& getContainerRef()
+   {
+      topLevelCountsValid = false; // the caller may change entries in place
+      return woList;
+   }
    const container& getContainerRef() const { return woList; }
    /// Faces of every top-level object and its descendants.
    int worldFaceCount();
@@ -117,6 +123,24 @@ protected:
 
    container woList;
    WOGUIRoot* rootGUI = nullptr; ///< owned; null without frame buffer objects
+
+private:
+   /// How often each object is listed in woList, so that isATopLevelWO (asked
+   /// at every child insertion) answers without a scan. This class's own
+   /// insertions and erasures keep it current; a list reached any other way
+   /// (a size or storage it did not record, or the mutable getContainerRef())
+   /// is counted afresh at the next question.
+   using Counts = std::unordered_map< const WO*, size_t >;
+   bool topLevelCountsCurrent() const;
+   const Counts& topLevelCounts() const;
+   /// Records the list's shape after a change this class counted itself.
+   void noteTopLevelShape() const;
+   void countErased( const WO* wo );
+
+   mutable Counts topLevelCountsOf;
+   mutable bool topLevelCountsValid = false;
+   mutable const WO* const* countedData = nullptr; ///< woList's storage when last counted
+   mutable size_t countedSize = 0;                 ///< woList's size when last counted
 };
 
 namespace detail
