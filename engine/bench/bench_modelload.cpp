@@ -32,6 +32,7 @@
 #include "ManagerTex.h"
 #include "ManagerWindowing.h"
 #include "NyraBenchQuietStdout.h"
+#include "NyraBenchWindow.h"
 #include "ModelDataShared.h"
 #include "ModelParserAssimp.h"
 #include "ModelParserOBJ.h"
@@ -172,23 +173,7 @@ void EngineOBJReader( benchmark::State& state ) { ReaderLoad< ModelParserOBJ >( 
 void EngineAssimpBridge( benchmark::State& state ) { ReaderLoad< ModelParserAssimp >( state ); }
 
 // A window with a GL context for the uploads; false (and no window) without a display.
-bool openWindow()
-{
-   NyraBench::QuietStdout quiet;
-   ManagerEnvironmentConfiguration::populateFromCommandLineArguments(
-      { "{width=640}", "{height=480}", "{vsync=0}", "{glDebugMessageCallbackIsEnabled=0}",
-        "{SDL_GL_MULTISAMPLESAMPLES=0}", "{glContextVersion=4.5}", "{glContextProfile=core}",
-        "{sharedmultimediapath=" NYRA_BENCH_SHARED_MM_DIR "}" } );
-   ManagerWindowing::init();
-   if( !ManagerWindowing::windowExists() )
-      return false;
-   ManagerOpenGLState::init();
-   SDL_GL_SetSwapInterval( 0 );
-   ManagerShader::init();
-   ManagerTex::init();
-   ManagerModelMultiplicity::init();
-   return true;
-}
+bool openWindow() { return NyraBench::openWindow( {} ); }
 
 bool haveWindow = false;
 

@@ -43,6 +43,7 @@
 #include <SDL2/SDL.h>
 
 #include "NyraBenchQuietStdout.h"
+#include "NyraBenchWindow.h"
 #include "Camera.h"
 #include "GLSLShaderPointTesselatorBillboard.h"
 #include "GLView.h"
@@ -100,20 +101,8 @@ using NyraBench::QuietStdout;
 
 bool openWindow( bool core )
 {
-   QuietStdout quiet;
-   ManagerEnvironmentConfiguration::populateFromCommandLineArguments(
-      { "{width=" + std::to_string( kWidth ) + "}", "{height=" + std::to_string( kHeight ) + "}", "{vsync=0}",
-        "{glDebugMessageCallbackIsEnabled=0}", "{SDL_GL_MULTISAMPLESAMPLES=0}", "{glContextVersion=4.5}",
-        core ? "{glContextProfile=core}" : "{glContextProfile=compatibility}",
-        "{sharedmultimediapath=" NYRA_BENCH_SHARED_MM_DIR "}" } );
-   ManagerWindowing::init();
-   if( !ManagerWindowing::windowExists() )
+   if( !NyraBench::openWindow( { .width = kWidth, .height = kHeight, .core = core } ) )
       return false;
-   ManagerOpenGLState::init();
-   SDL_GL_SetSwapInterval( 0 );
-   ManagerShader::init();
-   ManagerTex::init();
-   ManagerModelMultiplicity::init();
    glViewport( 0, 0, kWidth, kHeight );
    glDisable( GL_DEPTH_TEST );
    glDisable( GL_CULL_FACE );

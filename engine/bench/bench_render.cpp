@@ -36,6 +36,7 @@
 #include <SDL2/SDL.h>
 
 #include "NyraBenchQuietStdout.h"
+#include "NyraBenchWindow.h"
 #include "Axes.h"
 #include "Camera.h"
 #include "GLView.h"
@@ -165,20 +166,8 @@ struct EngineScene
 
 bool openEngineWindow( bool core )
 {
-   QuietStdout quiet;
-   ManagerEnvironmentConfiguration::populateFromCommandLineArguments(
-      { "{width=1280}", "{height=720}", "{vsync=0}", "{glDebugMessageCallbackIsEnabled=0}",
-        "{SDL_GL_MULTISAMPLESAMPLES=0}", core ? "{glContextVersion=4.5}" : "{glContextVersion=2.1}",
-        core ? "{glContextProfile=core}" : "{glContextProfile=compatibility}",
-        "{sharedmultimediapath=" NYRA_BENCH_SHARED_MM_DIR "}" } );
-   ManagerWindowing::init();
-   if( !ManagerWindowing::windowExists() )
+   if( !NyraBench::openWindow( { .width = 1280, .height = 720, .version = core ? "4.5" : "2.1", .core = core } ) )
       return false;
-   ManagerOpenGLState::init();
-   SDL_GL_SetSwapInterval( 0 );
-   ManagerShader::init();
-   ManagerTex::init();
-   ManagerModelMultiplicity::init();
    Axes::isVisible = false;
    return true;
 }

@@ -26,6 +26,7 @@
 #include <SDL2/SDL.h>
 
 #include "NyraBenchQuietStdout.h"
+#include "NyraBenchWindow.h"
 #include "Camera.h"
 #include "MGLOcean.h"
 #include "MGLWater.h"
@@ -128,21 +129,7 @@ BENCHMARK( BM_WaterColours )->Unit( benchmark::kMillisecond );
 
 // ---- GL: an ocean frame ----------------------------------------------------------------------
 
-bool openWindow()
-{
-   QuietStdout quiet;
-   ManagerEnvironmentConfiguration::populateFromCommandLineArguments(
-      { "{width=640}", "{height=480}", "{vsync=0}", "{glDebugMessageCallbackIsEnabled=0}",
-        "{SDL_GL_MULTISAMPLESAMPLES=0}", "{glContextVersion=2.1}", "{glContextProfile=compatibility}",
-        "{sharedmultimediapath=" NYRA_BENCH_SHARED_MM_DIR "}" } );
-   ManagerWindowing::init();
-   if( !ManagerWindowing::windowExists() )
-      return false;
-   ManagerOpenGLState::init();
-   SDL_GL_SetSwapInterval( 0 );
-   ManagerTex::init();
-   return true;
-}
+bool openWindow() { return NyraBench::openWindow( { .version = "2.1", .core = false, .shadersAndModels = false } ); }
 
 /// Looks straight down on the whole field (kTiles x kTiles patches about the origin).
 void viewWholeField()

@@ -974,8 +974,10 @@ TEST( NetMessengerServer, RepliesNeverReadStayUnderTheSendQueueLimit )
       const Bytes r = echoFrame( 0x80000000u | i << 1 );
       requests.insert( requests.end(), r.begin(), r.end() );
    }
-   // Replies held: a reply counts 64 bytes and its 12-byte frame.
-   const int mostHeld = int( limit / ( NetMessengerServerSession::SEND_ENTRY_OVERHEAD_BYTES + 12 ) ) + 1000 + 4096;
+   // Replies held (a reply counts 64 bytes and its 12-byte frame), the received
+   // requests under their cap, and what one read decodes past that cap.
+   const int mostHeld = int( limit / ( NetMessengerServerSession::SEND_ENTRY_OVERHEAD_BYTES + 12 ) ) + 1000 +
+                        int( NetMessengerServerSession::MAX_READ_BYTES / 12 );
    int peakLive = 0;
    size_t at = 0, rounds = 0, polls = 0;
    const bool closed = pollUntil(

@@ -39,9 +39,8 @@ namespace
 {
 
 constexpr size_t recvChunkBytes = 64 * 1024;
-// A read takes at most this much: what one read decodes is what the receive
-// queue may pass its limits by.
-constexpr size_t maxReadBytes = 4 * recvChunkBytes;
+constexpr size_t maxReadBytes = NetMessengerServerSession::MAX_READ_BYTES;
+static_assert( maxReadBytes % recvChunkBytes == 0 );
 // A write takes the queued frames up to about this size; larger write
 // buffers are let go once written.
 constexpr size_t maxWriteBytes = 256 * 1024;

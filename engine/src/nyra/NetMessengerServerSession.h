@@ -70,6 +70,9 @@ public:
    // What a queued message counts against the send-queue limit besides the
    // frame bytes of a message the queue alone holds.
    static constexpr size_t SEND_ENTRY_OVERHEAD_BYTES = 64;
+   // The most one read takes: what one read decodes is what the receive queue
+   // may pass its limits by.
+   static constexpr size_t MAX_READ_BYTES = 256 * 1024;
 
    // Client session with an unopened socket.
    NetMessengerServerSession( boost::asio::io_context& ioContext, NetMessengerMessageQueue* recvQueue );
