@@ -225,60 +225,76 @@ void GLView::invokeWOinitCallbacks()
 
 int GLView::startWorldSimulationLoop()
 {
+   FramePacing pacing;
+   pacing.minimum = minimumFrameMilliseconds();
    int status = 1;
-   const uint32_t minimum = minimumFrameMilliseconds();
-   uint32_t frames = 0;
-   uint32_t accumulated = 0;
-   uint32_t last = 0;
    while( status > 0 )
    {
-      const uint32_t start = SDL_GetTicks();
-      SDL_Event event;
-      while( status > 0 && SDL_PollEvent( &event ) )
-      {
-         bool consumed = false;
-         for( auto& subscriber : subscribers_to_SDL_Events )
-            consumed = subscriber( event ) || consumed;
-         if( consumed )
-            continue;
-         if( !handleGUIEvent( event ) )
-            status = handleEvent( event );
-      }
+      pacing.start = SDL_GetTicks();
+      status = drainEvents();
       if( status < 1 )
          return status;
-
       updateWorld();
-      if( ManagerWindowing::windowExists() && cam != nullptr )
-      {
-         if( glRenderer )
-            glRenderer->render( *cam, *worldLst );
-      }
-      ++frames;
-      ++ManagerSDLTime::numMainLoops;
-
-      const uint32_t end = SDL_GetTicks();
-      last = end - start;
-      accumulated += last;
-      if( accumulated > 999 )
-      {
-         setCurrentFrameRate( static_cast< int >( frames ) );
-         if( ManagerEnvironmentConfiguration::getVariableValue( "showfps" ) != "0" )
-            fmt::print( "Frames Per Second: {:d} Main Loop Time: {:d}\n", frames, last );
-         frames = 0;
-         accumulated = 0;
-      }
-      if( last < minimum )
-      {
-         sleepUnlessQuitRequested( minimum - last );
-         accumulated += SDL_GetTicks() - end;
-      }
-
-      if( receivedResetSignal )
-         status = -1;
-      else if( receivedShutdownSignal )
-         status = 0;
+      renderFrame();
+      countAndPace( pacing );
+      status = statusAfterFrame();
    }
    return status;
+}
+
+int GLView::drainEvents()
+{
+   int status = 1;
+   SDL_Event event;
+   while( status > 0 && SDL_PollEvent( &event ) )
+   {
+      bool consumed = false;
+      for( auto& subscriber : subscribers_to_SDL_Events )
+         consumed = subscriber( event ) || consumed;
+      if( consumed )
+         continue;
+      if( !handleGUIEvent( event ) )
+         status = handleEvent( event );
+   }
+   return status;
+}
+
+void GLView::renderFrame()
+{
+   if( ManagerWindowing::windowExists() && cam != nullptr && glRenderer )
+      glRenderer->render( *cam, *worldLst );
+}
+
+void GLView::countAndPace( FramePacing& pacing )
+{
+   ++pacing.frames;
+   ++ManagerSDLTime::numMainLoops;
+
+   const uint32_t end = SDL_GetTicks();
+   const uint32_t last = end - pacing.start;
+   pacing.accumulated += last;
+   if( pacing.accumulated > 999 )
+   {
+      setCurrentFrameRate( static_cast< int >( pacing.frames ) );
+      if( ManagerEnvironmentConfiguration::getVariableValue( "showfps" ) != "0" )
+         fmt::print( "Frames Per Second: {:d} Main Loop Time: {:d}\n", pacing.frames, last );
+      pacing.frames = 0;
+      pacing.accumulated = 0;
+   }
+   if( last < pacing.minimum )
+   {
+      sleepUnlessQuitRequested( pacing.minimum - last );
+      pacing.accumulated += SDL_GetTicks() - end;
+   }
+}
+
+int GLView::statusAfterFrame() const
+{
+   if( receivedResetSignal )
+      return -1;
+   if( receivedShutdownSignal )
+      return 0;
+   return 1;
 }
 
 void GLView::updateWorld()

@@ -237,6 +237,26 @@ protected:
    NyraGLRendererBase* glRenderer = nullptr; ///< owned
 
 private:
+   /// Frame counting and pacing of the main loop.
+   struct FramePacing
+   {
+      uint32_t minimum = 0;     ///< milliseconds an iteration takes at the least
+      uint32_t start = 0;       ///< tick at which the current iteration began
+      uint32_t frames = 0;      ///< frames counted in the current frame-rate window
+      uint32_t accumulated = 0; ///< milliseconds gathered in that window
+   };
+   // The main loop's phases, in their order in an iteration.
+   /// Hands every pending SDL event to the subscribers, the widget router and
+   /// handleEvent; the loop status (0 or less ends the loop).
+   int drainEvents();
+   /// Draws the frame when a window and a camera exist.
+   void renderFrame();
+   /// Counts the frame, prints the frame rate once a second has gathered and
+   /// waits out the rest of the minimum frame time.
+   void countAndPace( FramePacing& pacing );
+   /// -1 on a reset request, 0 on a shutdown request, else 1.
+   int statusAfterFrame() const;
+
    void releaseNetMessengerServer();
    /// F11: the renderer captures the next frame to the next free numbered
    /// file and the result line is printed once it is written (at once without a window).
