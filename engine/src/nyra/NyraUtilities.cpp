@@ -19,13 +19,13 @@
 #include <date/date.h>
 #include <fmt/core.h>
 
-#include "GLSLShaderDataShared.h"
 #include "ModelMeshRenderDataGenerator.h"
 #include "NyraConstants.h"
 #include "NyraEllipsoids.h"
 #include "ManagerFrameCapture.h"
 #include "ManagerWindowing.h"
 #include "NyraUtil_color.h"
+#include "NyraUtil_console.h"
 #include "NyraUtil_string.h"
 #include "NyraUtilitiesImageComparisonMetrics.h"
 
