@@ -64,6 +64,9 @@ enum class Source
    regularFile,
 };
 
+std::string sourceName( Source s ) { return s == Source::pipeWithOpenWriter ? "PipeWithOpenWriter" : "RegularFile"; }
+void PrintTo( Source s, std::ostream* os ) { *os << sourceName( s ); }
+
 class ConsolePauseNotInteractive : public ConsolePause, public ::testing::WithParamInterface< Source >
 {
 };
@@ -105,10 +108,7 @@ TEST_P( ConsolePauseNotInteractive, PrintsThePromptAndLeavesStandardInputUnread 
 
 INSTANTIATE_TEST_SUITE_P( Sources, ConsolePauseNotInteractive,
                           ::testing::Values( Source::pipeWithOpenWriter, Source::regularFile ),
-                          []( const auto& info ) {
-                             return info.param == Source::pipeWithOpenWriter ? "PipeWithOpenWriter"
-                                                                              : "RegularFile";
-                          } );
+                          []( const auto& info ) { return sourceName( info.param ); } );
 
 // At a terminal the pause takes one character. The line is typed before the call,
 // so the test never waits.
@@ -130,7 +130,7 @@ TEST_F( ConsolePause, AtATerminalTakesOneCharacter )
    ASSERT_EQ( ::isatty( STDIN_FILENO ), 1 );
    ASSERT_EQ( ::write( master, "k\n", 2 ), 2 );
 
-   EXPECT_EQ( pauseAndCapture( "" ), "" );
+   EXPECT_EQ( pauseAndCapture( "Press ENTER to exit...\n" ), "Press ENTER to exit...\n" );
 
    // The pause took the 'k'; the end of the line is what comes next.
    EXPECT_EQ( std::cin.get(), '\n' );
