@@ -39,6 +39,7 @@ print_stages() {
 }
 trap 'print_stages; rm -f "$TIMES_FILE"' EXIT
 
+scripts/check-leaf-headers.sh # leaf headers stay free of engine includes; needs no build
 scripts/install-deps.sh
 scripts/setup-media.sh
 stage_done install

@@ -1,6 +1,7 @@
 #include "GLSLShaderDataShared.h"
 #include "ManagerOpenGLState.h"
 #include "NyraGLTypes.h"
+#include "NyraUtil_console.h"
 #include "NyraUtil_string.h"
 #include <SDL2/SDL.h>
 #include <cstdio>
@@ -9,18 +10,10 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 namespace Nyra
 {
-
-void nyraPauseForKeystrokeIfInteractive( const std::string& prompt )
-{
-   std::cout << prompt << std::flush;
-   if( ::isatty( STDIN_FILENO ) == 1 )
-      std::cin.get();
-}
 
 GLSLShaderDataShared::GLSLShaderDataShared( const std::string& vertexShader, const std::string& fragmentShader,
                                             const std::string& geometryShader, GLenum geometryInputPrimitiveType,

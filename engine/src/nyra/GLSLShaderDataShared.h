@@ -72,9 +72,4 @@ private:
 
 std::ostream& operator<<( std::ostream& os, const GLSLShaderDataShared& s );
 
-/// Prints `prompt` and waits for one character on standard input, but only when
-/// standard input is an interactive terminal: without one (CI, a service,
-/// input from /dev/null or a pipe) it returns at once.
-void nyraPauseForKeystrokeIfInteractive( const std::string& prompt );
-
 } // namespace Nyra

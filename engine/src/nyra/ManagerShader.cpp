@@ -10,6 +10,7 @@
 #include "GLSLShaderPointTesselatorBillboard.h"
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerOpenGLState.h"
+#include "NyraUtil_console.h"
 #include "NyraUtil_string.h"
 #include <SDL2/SDL.h>
 #include <cstdlib>

@@ -20,7 +20,6 @@
 #include <fmt/core.h>
 
 #include "Camera.h"
-#include "GLSLShaderDataShared.h"
 #include "GLView.h"
 #include "IFace.h"
 #include "ManagerGLView.h"
@@ -28,6 +27,7 @@
 #include "ManagerOpenGLState.h"
 #include "ManagerWindowing.h"
 #include "NyraGLRenderer.h"
+#include "NyraUtil_console.h"
 #include "NyraUtil_string.h"
 #include "Tex.h"
 #include "TexDataShared.h"

@@ -1,3 +1,31 @@
+// The engine's toolbox of stateless helpers. Sections, in the order of the
+// header's list, each under a numbered banner below:
+//   NyraUtilities members
+//    1. Text files
+//    2. Number forwarders and ordinal form
+//    3. List printers
+//    4. Regular expressions
+//    5. Colour spaces
+//    6. Geometric queries
+//    7. GPS and UTC time
+//    8. Geodesy and interpolation
+//    9. Convex hull
+//   10. Gridded triangles
+//   11. FFT
+//   Free functions of namespace Nyra
+//   12. Strings
+//   13. Tolerance tests
+//   14. Line and point queries
+//   15. Volume tests
+//   16. Image surfaces
+//   17. UTC time text
+//   18. Interpolation and powers of two
+//   19. Convex hull helpers
+//   20. Delaunay triangulation
+//   21. n-dimensional vectors
+//   22. Image metrics' older free forms
+//   23. Screen-coordinate, histogram and bilinear helpers
+
 #include "NyraUtilities.h"
 
 #include <algorithm>
@@ -19,18 +47,22 @@
 #include <date/date.h>
 #include <fmt/core.h>
 
-#include "GLSLShaderDataShared.h"
 #include "ModelMeshRenderDataGenerator.h"
 #include "NyraConstants.h"
 #include "NyraEllipsoids.h"
 #include "ManagerFrameCapture.h"
 #include "ManagerWindowing.h"
 #include "NyraUtil_color.h"
+#include "NyraUtil_console.h"
 #include "NyraUtil_string.h"
 #include "NyraUtilitiesImageComparisonMetrics.h"
 
 namespace Nyra
 {
+
+// =======================================================================================
+// 1. Text files
+// =======================================================================================
 
 bool NyraUtilities::readASCIITxtFile( const std::string& pathToFile, std::string& outContents )
 {
@@ -90,6 +122,10 @@ bool NyraUtilities::readASCII3DVecListFromFile( const std::string& pathToFile, s
    return true;
 }
 
+// =======================================================================================
+// 2. Number forwarders and ordinal form
+// =======================================================================================
+
 int NyraUtilities::toInt( std::string_view value ) { return Nyra::toInt( value ).value_or( 0 ); }
 int NyraUtilities::toInt( const std::string& x ) { return toInt( std::string_view( x ) ); }
 int NyraUtilities::toInt( const char* x ) { return toInt( std::string_view( x ) ); }
@@ -122,6 +158,10 @@ std::string NyraUtilities::toOrdinalForm( int x )
    }
    return std::to_string( x ) + suffix;
 }
+
+// =======================================================================================
+// 3. List printers
+// =======================================================================================
 
 namespace
 {
@@ -174,6 +214,10 @@ std::string NyraUtilities::printOpenGLIndexList( GLuint* indices, size_t numIndi
    return out.str();
 }
 
+// =======================================================================================
+// 4. Regular expressions
+// =======================================================================================
+
 namespace
 {
 
@@ -217,6 +261,1023 @@ std::vector< std::string > NyraUtilities::regExMatchAllOccurrences( const std::s
       return out;
    } );
 }
+
+// =======================================================================================
+// 5. Colour spaces
+// =======================================================================================
+
+Vector NyraUtilities::convertHSVtoRGB( const Vector& hsv )
+{
+   return Nyra::convertHSVtoRGB< float >( hsv );
+}
+
+Vector NyraUtilities::convertRGBtoHSV( const Vector& rgb )
+{
+   return Nyra::convertRGBtoHSV< float >( rgb );
+}
+
+Vector NyraUtilities::convertRGBtoXYZ( const Vector& rgb255 )
+{
+   auto linear = []( float c ) {
+      c /= 255.0f;
+      return c < 0.04045f ? c / 12.92f : std::pow( ( c + 0.055f ) / 1.055f, 2.4f );
+   };
+   const float r = linear( rgb255.x ), g = linear( rgb255.y ), b = linear( rgb255.z );
+   return Vector( 0.412453f * r + 0.357580f * g + 0.180423f * b,  //
+                  0.212671f * r + 0.715160f * g + 0.072169f * b,  //
+                  0.019334f * r + 0.119193f * g + 0.950227f * b );
+}
+
+Vector NyraUtilities::convertXYZtoRGB( const Vector& xyz )
+{
+   auto compand = []( float c ) {
+      return c < 0.0031308f ? 12.92f * c : 1.055f * std::pow( c, 0.41666666f ) - 0.055f;
+   };
+   const float r = 3.240479f * xyz.x - 1.537150f * xyz.y - 0.498535f * xyz.z;
+   const float g = -0.969256f * xyz.x + 1.875992f * xyz.y + 0.041556f * xyz.z;
+   const float b = 0.055648f * xyz.x - 0.204043f * xyz.y + 1.057311f * xyz.z;
+   return Vector( compand( r ), compand( g ), compand( b ) ) * 255.0f;
+}
+
+Vector NyraUtilities::convertXYZtoCIELAB( const Vector& xyz, const Vector& referenceWhite )
+{
+   constexpr double threshold = 0.008856;
+   // Ratios divided in single precision, carried in double.
+   const double X = xyz.x / referenceWhite.x;
+   const double Y = xyz.y / referenceWhite.y;
+   const double Z = xyz.z / referenceWhite.z;
+   auto f = []( double u ) {
+      // 1/3, 7.787 and 16/116, each rounded to single precision.
+      return u > threshold ? std::pow( u, 0.3333333432674408 ) : 7.7870001792907715 * u + 0.13793103396892548;
+   };
+   const double L = Y > threshold ? 116.0 * std::pow( Y, 1.0 / 3.0 ) - 16.0 : 903.3 * Y;
+   const double fX = f( X ), fY = f( Y ), fZ = f( Z );
+   return Vector( static_cast< float >( L ), static_cast< float >( 500.0 * ( fX - fY ) ),
+                  static_cast< float >( 200.0 * ( fY - fZ ) ) );
+}
+
+Vector NyraUtilities::convertCIELABtoXYZ( const Vector& lab, const Vector& referenceWhite )
+{
+   const float P = ( 16.0f + lab.x ) / 116.0f;
+   auto cube = []( double v ) { return v * v * v; };
+   return Vector( static_cast< float >( referenceWhite.x * cube( lab.y / 500.0f + P ) ),
+                  static_cast< float >( referenceWhite.y * cube( P ) ),
+                  static_cast< float >( referenceWhite.z * cube( P - lab.z / 200.0f ) ) );
+}
+
+Vector NyraUtilities::convertCIELABtoCIELCH( const Vector& lab )
+{
+   const float C = std::sqrt( lab.y * lab.y + lab.z * lab.z );
+   const bool achromatic = std::fabs( lab.z ) < 1e-4f && std::fabs( lab.y ) < 1e-4f;
+   const float angle = achromatic ? TWOPI : std::atan2( lab.z, lab.y );
+   float hue = angle / PI * 180.0f;
+   if( !( angle > 0.0f ) )
+      hue += 360.0f;
+   if( hue < 0.0f )
+      hue += 360.0f;
+   else if( hue > 360.0f )
+      hue -= 360.0f;
+   return Vector( lab.x, C, hue );
+}
+
+double NyraUtilities::convertRGBtoLuminance( const Vector& rgb )
+{
+   return 0.3f * rgb.x + 0.59f * rgb.y + 0.11f * rgb.z;
+}
+
+double NyraUtilities::convertRGBtoLuminance( unsigned char red, unsigned char green, unsigned char blue )
+{
+   return convertRGBtoLuminance( Vector( static_cast< float >( red ), static_cast< float >( green ),
+                                         static_cast< float >( blue ) ) );
+}
+
+// =======================================================================================
+// 6. Geometric queries
+// =======================================================================================
+
+bool NyraUtilities::isInsideQuad( GLfloat* first, GLfloat* second, GLfloat* third, GLfloat* fourth,
+                                  GLfloat* vertex )
+{
+   const GLfloat* corners[5] = { first, second, third, fourth, first };
+   const double px = vertex[0], py = vertex[1];
+   for( int e = 0; e < 4; ++e )
+   {
+      const double sx = corners[e][0], sy = corners[e][1];
+      const double dx = corners[e + 1][0] - sx, dy = corners[e + 1][1] - sy;
+      const double len = std::sqrt( dx * dx + dy * dy );
+      const double nx = -dy / len, ny = dx / len;
+      if( !( nx * px + ny * py > nx * sx + ny * sy ) )
+         return false;
+   }
+   return true;
+}
+
+namespace
+{
+
+// Roots of the side quadratic x^2 + y^2 = r^2 along tail + t (head - tail), ordered
+// low <= high (non-numbers when the line misses). False when the line runs parallel
+// to the axis.
+bool cylinderSideRoots( const Vector& rayHead, const Vector& rayTail, float r, float& low, float& high )
+{
+   const Vector P = rayTail;
+   const Vector V = rayHead - rayTail;
+   const float a = V.x * V.x + V.y * V.y;
+   const float b = 2.0f * P.x * V.x + 2.0f * P.y * V.y;
+   const float c = P.x * P.x + P.y * P.y - r * r;
+   const float twoA = 2.0f * a;
+   if( isFloatZero< float >( twoA, 1.0e-4f ) )
+      return false;
+   const float root = std::sqrt( b * b - 4.0f * a * c );
+   const float t0 = ( -b + root ) / twoA;
+   const float t1 = ( -b - root ) / twoA;
+   low = t0 < t1 ? t0 : t1;
+   high = t0 < t1 ? t1 : t0;
+   return true;
+}
+
+} // namespace
+
+bool NyraUtilities::intersectLineCylinder( const Vector& rayHead, const Vector& rayTail,
+                                           const NyraGeometryCylinder& cylinder,
+                                           float& outParametricDistToFirstCollision )
+{
+   if( cylinder.isCapped() )
+      return intersectLineCylinderCapped( rayHead, rayTail, cylinder, outParametricDistToFirstCollision );
+
+   float low = 0.0f, high = 0.0f;
+   if( !cylinderSideRoots( rayHead, rayTail, cylinder.getRadius(), low, high ) )
+      return false;
+   float t = 0.0f;
+   if( low > 0.0f )
+      t = low;
+   else if( high > 0.0f )
+      t = high;
+   else
+      return false;
+   if( t < 0.0f || t > 1.0f )
+      return false;
+   outParametricDistToFirstCollision = t;
+   return true;
+}
+
+bool NyraUtilities::intersectLineCylinderCapped( const Vector& rayHead, const Vector& rayTail,
+                                                 const NyraGeometryCylinder& cylinder,
+                                                 float& outParametricDistToFirstCollision )
+{
+   const float r = cylinder.getRadius();
+   const float h = cylinder.getHeight();
+   bool found = false;
+   float best = 0.0f;
+   const auto consider = [&]( float t ) {
+      if( !found || t < best )
+         best = t;
+      found = true;
+   };
+
+   const auto capHit = [&]( float capZ, const char* name ) {
+      const NyraGeometryPlane cap( 0, 0, 1, capZ );
+      Vector hit;
+      float tCap = 0.0f;
+      if( intersectLinePlane( rayTail, rayHead, cap, hit, true, &tCap ) == geoSUCCESS &&
+          hit.x * hit.x + hit.y * hit.y <= r * r )
+      {
+         std::cout << "Intersects the " << name << "! at t = " << tCap << "... point " << hit.toString()
+                   << "...\n";
+         consider( tCap );
+      }
+   };
+   capHit( h, "top" );
+   capHit( 0.0f, "bottom" );
+
+   float low = 0.0f, high = 0.0f;
+   if( cylinderSideRoots( rayHead, rayTail, r, low, high ) )
+   {
+      const float pz = rayTail.z, vz = rayHead.z - rayTail.z;
+      const auto onSide = [&]( float t ) {
+         const float z = pz + t * vz;
+         return t > 0.0f && 0.0f <= z && z <= h;
+      };
+      if( onSide( low ) )
+         consider( low );
+      else if( onSide( high ) )
+         consider( high );
+   }
+
+   if( !found || best < 0.0f || best > 1.0f )
+      return false;
+   outParametricDistToFirstCollision = best;
+   return true;
+}
+
+bool NyraUtilities::pointInclusionCylinder( const NyraGeometryCylinder& cylinder, const Vector& pt )
+{
+   if( cylinder.isCapped() )
+      return pointInclusionCylinderCapped( cylinder, pt );
+   const float r = cylinder.getRadius();
+   return pt.x * pt.x + pt.y * pt.y <= r * r;
+}
+
+bool NyraUtilities::pointInclusionCylinderCapped( const NyraGeometryCylinder& cylinder, const Vector& pt )
+{
+   const float r = cylinder.getRadius();
+   return pt.x * pt.x + pt.y * pt.y <= r * r && 0.0f <= pt.z && pt.z <= cylinder.getHeight();
+}
+
+float NyraUtilities::computeTriangleArea2D( float x1, float y1, float x2, float y2, float x3, float y3 )
+{
+   return ( x1 - x2 ) * ( y2 - y3 ) - ( x2 - x3 ) * ( y1 - y2 );
+}
+
+Vector NyraUtilities::computeBarycentricCoefficientsForPointP( const Vector& a, const Vector& b, const Vector& c,
+                                                               const Vector& p )
+{
+   const Vector m = ( b - a ).crossProduct( c - a );
+   const float X = std::fabs( m.x ), Y = std::fabs( m.y ), Z = std::fabs( m.z );
+   float nu, nv, factor;
+   if( X >= Y && X >= Z )
+   {
+      nu = computeTriangleArea2D( p.y, p.z, b.y, b.z, c.y, c.z );
+      nv = computeTriangleArea2D( p.y, p.z, c.y, c.z, a.y, a.z );
+      factor = 1.0f / m.x;
+   }
+   else if( Y >= X && Y >= Z )
+   {
+      nu = computeTriangleArea2D( p.x, p.z, b.x, b.z, c.x, c.z );
+      nv = computeTriangleArea2D( p.x, p.z, c.x, c.z, a.x, a.z );
+      factor = -1.0f / m.y;
+   }
+   else
+   {
+      nu = computeTriangleArea2D( p.x, p.y, b.x, b.y, c.x, c.y );
+      nv = computeTriangleArea2D( p.x, p.y, c.x, c.y, a.x, a.y );
+      factor = 1.0f / m.z;
+   }
+   const float u = nu * factor;
+   const float v = nv * factor;
+   return Vector( u, v, 1.0f - u - v );
+}
+
+double NyraUtilities::computeConvexPolygonArea2D( const std::vector< double >& xCoords,
+                                                  const std::vector< double >& yCoords )
+{
+   if( xCoords.size() != yCoords.size() )
+      return 0.0;
+   const size_t n = xCoords.size();
+   double area = 0.0;
+   for( size_t i = 0; i < n; ++i )
+      area += xCoords[i] * yCoords[( i + 1 ) % n];
+   for( size_t i = 0; i < n; ++i )
+      area -= yCoords[i] * xCoords[( i + 1 ) % n];
+   return std::fabs( area ) / 2.0;
+}
+
+Vector NyraUtilities::trilinearlyInterpolatePointInTriangle( const Vector& A, const Vector& B, const Vector& C,
+                                                             const Vector& W )
+{
+   const float sAB = ( W - A ).scalarProjectionOnto( B - A ) / ( B - A ).magnitude();
+   const float sBC = ( W - B ).scalarProjectionOnto( C - B ) / ( C - B ).magnitude();
+   const float sCA = ( W - C ).scalarProjectionOnto( A - C ) / ( A - C ).magnitude();
+   const Vector cp = A + ( B - A ) * sAB + ( C - B ) * sBC;
+   std::cout << "cp is " << cp.toString() << "\n";
+   return Vector( sAB, sBC, sCA );
+}
+
+// =======================================================================================
+// 7. GPS and UTC time
+// =======================================================================================
+
+namespace
+{
+constexpr std::int64_t GPS_LEAP_SECONDS = 18;
+constexpr std::int64_t SECONDS_PER_WEEK = 604800;
+constexpr std::int64_t MICROS_PER_SECOND = 1000000;
+// GPS seconds are kept in double beyond this magnitude only with a warning: about 31700
+// years, far outside both instant types.
+constexpr double MAX_ABS_GPS_SECOND = 1.0e12;
+// Seconds from the epoch whose microseconds still fit 64 bits.
+constexpr std::int64_t MAX_EPOCH_SECONDS = 9000000000000;
+
+boost::posix_time::ptime gpsEpochPTime()
+{
+   return boost::posix_time::ptime( NyraUtilities::getGPS_Epoch_boostDate() );
+}
+
+[[gnu::cold, gnu::noinline]] void warnNoInstant( const char* where, int GPSWeek, double GPSSecond,
+                                                const char* result )
+{
+   fmt::print( "WARNING: {:s}: GPS week {} second {} names no instant here, returning {:s}...\n", where, GPSWeek,
+               GPSSecond, result );
+}
+
+// Microseconds from the epoch of a week and seconds, the leap seconds taken off; false
+// for a non-finite or unrepresentably large second count.
+inline bool gpsWeekSecondToEpochMicros( int GPSWeek, double GPSSecond, std::int64_t& micros )
+{
+   if( !( std::fabs( GPSSecond ) <= MAX_ABS_GPS_SECOND ) ) // not a number too
+      return false;
+   // floor(GPSSecond) without a library call: truncate, then step down below zero.
+   std::int64_t whole = static_cast< std::int64_t >( GPSSecond );
+   if( static_cast< double >( whole ) > GPSSecond )
+      --whole;
+   const auto fraction = static_cast< std::int64_t >( 1000000.0 * ( GPSSecond - static_cast< double >( whole ) ) );
+   const std::int64_t seconds = static_cast< std::int64_t >( GPSWeek ) * SECONDS_PER_WEEK + whole - GPS_LEAP_SECONDS;
+   if( seconds > MAX_EPOCH_SECONDS || seconds < -MAX_EPOCH_SECONDS )
+      return false;
+   micros = seconds * MICROS_PER_SECOND + fraction;
+   return true;
+}
+} // namespace
+
+unsigned int NyraUtilities::getNUM_GPS_LEAP_SECONDS() { return static_cast< unsigned int >( GPS_LEAP_SECONDS ); }
+
+boost::gregorian::date NyraUtilities::getGPS_Epoch_boostDate()
+{
+   return boost::gregorian::date( 1980, boost::gregorian::Jan, 6 );
+}
+
+std::chrono::system_clock::time_point NyraUtilities::getGPS_Epoch_chronoDate()
+{
+   static constexpr date::sys_days epoch( date::year_month_day( date::year( 1980 ), date::month( 1 ), date::day( 6 ) ) );
+   return epoch;
+}
+
+void NyraUtilities::nyraConvertPTimeToGPSTime( const boost::posix_time::ptime* t, unsigned int& gpsSeconds,
+                                               unsigned int& gpsMicroseconds )
+{
+   gpsSeconds = 0;
+   gpsMicroseconds = 0;
+   if( t == nullptr || t->is_special() )
+   {
+      fmt::print( "WARNING: {:s}: no instant to convert to GPS time, returning 0 and 0...\n", NYRA_FILE_LINE_STR );
+      return;
+   }
+   const std::int64_t micros = ( *t - gpsEpochPTime() ).total_microseconds() + GPS_LEAP_SECONDS * MICROS_PER_SECOND;
+   if( micros < 0 || micros / MICROS_PER_SECOND > static_cast< std::int64_t >( UINT_MAX ) )
+   {
+      fmt::print( "WARNING: {:s}: {:s} lies outside the unsigned GPS second count, returning 0 and 0...\n",
+                  NYRA_FILE_LINE_STR, nyraBoostPTimeToString( t ) );
+      return;
+   }
+   // Floor split: the microseconds are never negative.
+   gpsSeconds = static_cast< unsigned int >( micros / MICROS_PER_SECOND );
+   gpsMicroseconds = static_cast< unsigned int >( micros % MICROS_PER_SECOND );
+}
+
+void NyraUtilities::nyraConvertGPSTimeToPTime( const unsigned int& gpsSeconds, const unsigned int& gpsMicroseconds,
+                                               boost::posix_time::ptime* outPTimeUTC )
+{
+   // Signed: counts below the leap seconds name instants just before the epoch.
+   const std::int64_t seconds = static_cast< std::int64_t >( gpsSeconds ) - GPS_LEAP_SECONDS;
+   *outPTimeUTC = gpsEpochPTime() + boost::posix_time::seconds( seconds ) +
+                  boost::posix_time::microseconds( static_cast< std::int64_t >( gpsMicroseconds ) );
+}
+
+boost::posix_time::ptime NyraUtilities::nyraConvert_GPSWeek_GPSSecond_toPTime( int GPSWeek, double GPSSecond )
+{
+   std::int64_t micros = 0;
+   if( !gpsWeekSecondToEpochMicros( GPSWeek, GPSSecond, micros ) )
+   {
+      warnNoInstant( NYRA_FILE_LINE_STR, GPSWeek, GPSSecond, "not-a-date-time" );
+      return boost::posix_time::ptime( boost::posix_time::not_a_date_time );
+   }
+   // Boost's calendar ends at 9999-12-31: keep within it rather than make an instant it cannot print.
+   const boost::posix_time::ptime lo( boost::gregorian::date( 1400, 1, 1 ) );
+   const boost::posix_time::ptime hi( boost::gregorian::date( 9999, 12, 31 ) );
+   const std::int64_t loMicros = ( lo - gpsEpochPTime() ).total_microseconds();
+   const std::int64_t hiMicros = ( hi - gpsEpochPTime() ).total_microseconds();
+   if( micros < loMicros || micros > hiMicros )
+   {
+      warnNoInstant( NYRA_FILE_LINE_STR, GPSWeek, GPSSecond, "not-a-date-time" );
+      return boost::posix_time::ptime( boost::posix_time::not_a_date_time );
+   }
+   return gpsEpochPTime() + boost::posix_time::microseconds( micros );
+}
+
+std::chrono::system_clock::time_point NyraUtilities::nyraConvert_GPSWeek_GPSSecond_toTimePoint( int GPSWeek,
+                                                                                               double GPSSecond )
+{
+   // The clock counts nanoseconds in 64 bits: about 292 years either side of 1970.
+   constexpr std::int64_t epochMicros = 315964800 * MICROS_PER_SECOND;
+   constexpr std::int64_t limit = std::numeric_limits< std::int64_t >::max() / 1000;
+   std::int64_t micros = 0;
+   if( !gpsWeekSecondToEpochMicros( GPSWeek, GPSSecond, micros ) || micros > limit - epochMicros ||
+       micros < -limit - epochMicros )
+   {
+      warnNoInstant( NYRA_FILE_LINE_STR, GPSWeek, GPSSecond, "the clock's zero" );
+      return std::chrono::system_clock::time_point();
+   }
+   return std::chrono::system_clock::time_point( std::chrono::microseconds( epochMicros + micros ) );
+}
+
+std::optional< std::pair< int, double > >
+NyraUtilities::nyraConvert_TimePoint_to_GPSWeek_GPSSecond( const std::chrono::system_clock::time_point& t )
+{
+   const auto d = std::chrono::duration_cast< std::chrono::nanoseconds >( t - getGPS_Epoch_chronoDate() );
+   if( d.count() < 0 )
+      return std::nullopt;
+   using Weeks = std::chrono::duration< int, std::ratio< 604800 > >;
+   const auto weeks = std::chrono::floor< Weeks >( d );
+   const auto rest = d - std::chrono::duration_cast< std::chrono::nanoseconds >( weeks );
+   const double seconds = std::chrono::duration< double >( rest ).count() + static_cast< double >( GPS_LEAP_SECONDS );
+   return std::pair< int, double >( weeks.count(), seconds );
+}
+
+std::optional< std::pair< int, double > >
+NyraUtilities::nyraConvert_PTime_to_GPSWeek_GPSSecond( const boost::posix_time::ptime& t )
+{
+   if( t.is_special() )
+      return std::nullopt;
+   const std::int64_t micros = ( t - gpsEpochPTime() ).total_microseconds();
+   if( micros < 0 )
+      return std::nullopt;
+   return nyraConvert_TimePoint_to_GPSWeek_GPSSecond( getGPS_Epoch_chronoDate() + std::chrono::microseconds( micros ) );
+}
+
+std::string NyraUtilities::nyraBoostPTimeToString( const boost::posix_time::ptime* t )
+{
+   std::ostringstream ss;
+   // The stream owns the facet through its locale.
+   ss.imbue( std::locale( ss.getloc(), new boost::posix_time::time_facet( "%Y %b %d %H:%M:%S.%f" ) ) );
+   ss << *t;
+   return ss.str();
+}
+
+std::string NyraUtilities::nyraConvertTimePointToString( const std::chrono::system_clock::time_point& tp,
+                                                         const std::string& fmt )
+{
+   std::ostringstream ss;
+   date::to_stream( ss, fmt.c_str(), tp );
+   return ss.str();
+}
+
+// The date library's parser leaves a seconds field unset on paths GCC cannot rule out.
+#if defined( __GNUC__ ) && !defined( __clang__ )
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+std::chrono::system_clock::time_point NyraUtilities::nyraConvertStringToTimePoint( const std::string& strToParse,
+                                                                                  const std::string& fmt )
+{
+   std::chrono::system_clock::time_point tp{};
+   std::istringstream in( strToParse );
+   date::from_stream( in, fmt.c_str(), tp );
+   return tp;
+}
+#if defined( __GNUC__ ) && !defined( __clang__ )
+#pragma GCC diagnostic pop
+#endif
+
+// =======================================================================================
+// 8. Geodesy and interpolation
+// =======================================================================================
+
+double NyraUtilities::inverseVincentyFormula( const VectorD& lla1, const VectorD& lla2, double& a1, double& a2 )
+{
+   const double a = WGS84::getMajorSemiaxisInMeters();
+   const double b = WGS84::getMinorSemiaxisInMeters();
+   const double f = ( a - b ) / a;
+
+   const double U1 = std::atan( ( 1 - f ) * std::tan( lla1.x * DEGtoRADd ) );
+   const double U2 = std::atan( ( 1 - f ) * std::tan( lla2.x * DEGtoRADd ) );
+   const double sinU1 = std::sin( U1 ), cosU1 = std::cos( U1 );
+   const double sinU2 = std::sin( U2 ), cosU2 = std::cos( U2 );
+   const double L = ( lla2.y - lla1.y ) * DEGtoRADd;
+
+   double lambda = L;
+   double sinSigma = 0, cosSigma = 0, sigma = 0, cos2Alpha = 0, cos2SigmaM = 0;
+   for( int iteration = 0; iteration < 10; ++iteration )
+   {
+      const double sinLambda = std::sin( lambda ), cosLambda = std::cos( lambda );
+      const double p = cosU2 * sinLambda;
+      const double q = cosU1 * sinU2 - sinU1 * cosU2 * cosLambda;
+      sinSigma = std::sqrt( p * p + q * q );
+      cosSigma = sinU1 * sinU2 + cosU1 * cosU2 * cosLambda;
+      if( sinSigma == 0 && cosSigma > 0 )
+      {
+         // Coincident positions: no direction, no distance.
+         a1 = 0;
+         a2 = 0;
+         return 0;
+      }
+      sigma = std::atan2( sinSigma, cosSigma );
+      const double sinAlpha = cosU1 * cosU2 * sinLambda / sinSigma;
+      cos2Alpha = 1 - sinAlpha * sinAlpha;
+      cos2SigmaM = cosSigma - 2 * sinU1 * sinU2 / cos2Alpha;
+      if( std::isnan( cos2SigmaM ) )
+         cos2SigmaM = 0; // both on the equator
+      const double C = f / 16 * cos2Alpha * ( 4 + f * ( 4 - 3 * cos2Alpha ) );
+      const double lambdaNext =
+         L + ( 1 - C ) * f * sinAlpha *
+                ( sigma + C * sinSigma * ( cos2SigmaM + C * cosSigma * ( 2 * cos2SigmaM * cos2SigmaM - 1 ) ) );
+      const double change = std::fabs( ( lambdaNext - lambda ) / lambdaNext );
+      lambda = lambdaNext;
+      if( change < 1e-13 )
+         break;
+   }
+
+   const double u2 = cos2Alpha * ( a * a - b * b ) / ( b * b );
+   const double A = 1 + u2 / 16384 * ( 4096 + u2 * ( -768 + u2 * ( 320 - 175 * u2 ) ) );
+   const double B = u2 / 1024 * ( 256 + u2 * ( -128 + u2 * ( 74 - 47 * u2 ) ) );
+   const double deltaSigma =
+      B * sinSigma *
+      ( cos2SigmaM + B / 4 *
+                        ( cosSigma * ( 2 * cos2SigmaM * cos2SigmaM - 1 ) -
+                          B / 6 * cos2SigmaM * ( 4 * sinSigma * sinSigma - 3 ) * ( 4 * cos2SigmaM * cos2SigmaM - 3 ) ) );
+   const double s = b * A * ( sigma - deltaSigma );
+
+   const double sinLambda = std::sin( lambda ), cosLambda = std::cos( lambda );
+   a1 = std::atan2( cosU2 * sinLambda, cosU1 * sinU2 - sinU1 * cosU2 * cosLambda ) * RADtoDEGd;
+   a2 = std::atan2( cosU1 * sinLambda, -sinU1 * cosU2 + cosU1 * sinU2 * cosLambda ) * RADtoDEGd;
+   return s;
+}
+
+VectorD NyraUtilities::directVincentyFormula( const VectorD& lla, double heading, double distance )
+{
+   const double a = 6378137.0;
+   const double f = 0.0033528106647474805; // 1 / 298.257223563
+   const double b = ( 1 - f ) * a;
+
+   const double tanU1 = ( 1 - f ) * std::tan( lla.x * DEGtoRADd );
+   const double U1 = std::atan( tanU1 );
+   const double sinU1 = std::sin( U1 ), cosU1 = std::cos( U1 );
+   const double alpha1 = heading * DEGtoRADd;
+   const double sinAlpha1 = std::sin( alpha1 ), cosAlpha1 = std::cos( alpha1 );
+
+   const double sigma1 = std::atan2( tanU1, cosAlpha1 );
+   const double sinAlpha = cosU1 * sinAlpha1;
+   const double cos2Alpha = ( 1 - sinAlpha ) * ( 1 + sinAlpha );
+   const double u2 = cos2Alpha * ( a * a - b * b ) / ( b * b );
+   const double A = 1 + u2 / 16384 * ( 4096 + u2 * ( -768 + u2 * ( 320 - 175 * u2 ) ) );
+   const double B = u2 / 1024 * ( 256 + u2 * ( -128 + u2 * ( 74 - 47 * u2 ) ) );
+
+   double sigma = distance / ( b * A );
+   double cos2SigmaM = 0;
+   for( ;; )
+   {
+      cos2SigmaM = std::cos( 2 * sigma1 + sigma );
+      const double sinSigma = std::sin( sigma ), cosSigma = std::cos( sigma );
+      const double deltaSigma =
+         B * sinSigma *
+         ( cos2SigmaM +
+           B / 4 *
+              ( cosSigma * ( 2 * cos2SigmaM * cos2SigmaM - 1 ) -
+                B / 6 * cos2SigmaM * ( 4 * sinSigma * sinSigma - 3 ) * ( 4 * cos2SigmaM * cos2SigmaM - 3 ) ) );
+      const double previous = sigma;
+      sigma = distance / ( b * A ) + deltaSigma;
+      const double change = std::fabs( ( sigma - previous ) / sigma );
+      if( !( change > 1e-11 ) ) // converged, or not a number (zero distance)
+         break;
+   }
+
+   const double sinSigma = std::sin( sigma ), cosSigma = std::cos( sigma );
+   const double t = sinU1 * sinSigma - cosU1 * cosSigma * cosAlpha1;
+   const double phi2 = std::atan2( sinU1 * cosSigma + cosU1 * sinSigma * cosAlpha1,
+                                   ( 1 - f ) * std::sqrt( sinAlpha * sinAlpha + t * t ) );
+   const double lambda = std::atan2( sinSigma * sinAlpha1, cosU1 * cosSigma - sinU1 * sinSigma * cosAlpha1 );
+   const double C = f / 16 * cos2Alpha * ( 4 + f * ( 4 - 3 * cos2Alpha ) );
+   const double L =
+      lambda - ( 1 - C ) * f * sinAlpha *
+                  ( sigma + C * sinSigma * ( cos2SigmaM + C * cosSigma * ( 2 * cos2SigmaM * cos2SigmaM - 1 ) ) );
+   return VectorD( phi2 * RADtoDEGd, lla.y + L * RADtoDEGd, 0 );
+}
+
+double NyraUtilities::calculateAzimuthalHeadingBetweenTwoLLAs( const VectorD& lla1, const VectorD& lla2 )
+{
+   const double phi1 = lla1.x * DEGtoRADd, phi2 = lla2.x * DEGtoRADd;
+   const double dL = ( lla2.y - lla1.y ) * DEGtoRADd;
+   const double r = 298.257223563;
+   const double e2 = ( 2 * r - 1 ) / ( r * r );
+   const double oneMinusE2 = ( ( r - 1 ) / r ) * ( ( r - 1 ) / r );
+   const double tan1 = std::tan( phi1 ), tan2 = std::tan( phi2 );
+   const double delta = oneMinusE2 * tan2 / tan1 +
+                        e2 * std::sqrt( ( 1 + oneMinusE2 * tan2 * tan2 ) / ( 1 + oneMinusE2 * tan1 * tan1 ) );
+   const double tanAlpha = std::sin( dL ) / ( ( delta - std::cos( dL ) ) * std::sin( phi1 ) );
+   return std::atan( tanAlpha );
+}
+
+float NyraUtilities::lerp( float a, float b, float t ) { return ( b - a ) * t + a; }
+double NyraUtilities::lerp( double a, double b, double t ) { return ( b - a ) * t + a; }
+
+// =======================================================================================
+// 9. Convex hull
+// =======================================================================================
+
+namespace
+{
+// Graham's scan over the points of the given positions. The pivot is the earliest lowest
+// point; with three or more lowest points the earliest of them that is leftmost or
+// rightmost, so that every other point lies at a polar angle in [0, pi) or (0, pi].
+// Points of equal angle come nearer first, so the scan keeps the strict corners only.
+// dropInterior first discards points strictly inside the octagon of the extreme points
+// (none of them can be a corner); printSorted writes the sorted order, one line a point.
+template< typename V >
+std::vector< V > grahamScan( const std::vector< V >& pts, std::vector< int >& indicesOrig, bool dropInterior,
+                             bool printSorted )
+{
+   const size_t n = pts.size();
+   if( n == 0 )
+      return {};
+
+   // Pivot: lowest y; among three or more lowest, the earliest leftmost or rightmost.
+   size_t first = 0, lowestCount = 0;
+   double lowX = 0, highX = 0;
+   for( size_t i = 0; i < n; ++i )
+   {
+      if( i == 0 || pts[i].y < pts[first].y )
+      {
+         first = i;
+         lowestCount = 1;
+         lowX = highX = pts[i].x;
+      }
+      else if( pts[i].y == pts[first].y )
+      {
+         ++lowestCount;
+         lowX = std::min< double >( lowX, pts[i].x );
+         highX = std::max< double >( highX, pts[i].x );
+      }
+   }
+   size_t pivot = first;
+   if( lowestCount > 2 )
+      for( size_t i = first; i < n; ++i )
+         if( pts[i].y == pts[first].y && ( pts[i].x == lowX || pts[i].x == highX ) )
+         {
+            pivot = i;
+            break;
+         }
+   const V P = pts[pivot];
+
+   // Octagon of the extreme points in the directions 0, 45, ..., 315 degrees, counter-clockwise.
+   std::vector< V > octagon;
+   if( dropInterior && n > 8 )
+   {
+      size_t ext[8] = { 0, 0, 0, 0, 0, 0, 0, 0 };
+      auto key = []( const V& p, int k ) -> double {
+         switch( k )
+         {
+            case 0: return -p.y;          // lowest
+            case 1: return p.x - p.y;     // lower right
+            case 2: return p.x;           // rightmost
+            case 3: return p.x + p.y;     // upper right
+            case 4: return p.y;           // highest
+            case 5: return p.y - p.x;     // upper left
+            case 6: return -p.x;          // leftmost
+            default: return -p.x - p.y;   // lower left
+         }
+      };
+      for( size_t i = 1; i < n; ++i )
+         for( int k = 0; k < 8; ++k )
+            if( key( pts[i], k ) > key( pts[ext[k]], k ) )
+               ext[k] = i;
+      for( int k = 0; k < 8; ++k )
+         if( octagon.empty() || ( pts[ext[k]].x != octagon.back().x || pts[ext[k]].y != octagon.back().y ) )
+            octagon.push_back( pts[ext[k]] );
+      while( octagon.size() > 1 && octagon.front().x == octagon.back().x && octagon.front().y == octagon.back().y )
+         octagon.pop_back();
+      if( octagon.size() < 3 )
+         octagon.clear();
+   }
+   auto strictlyInside = [&octagon]( const V& p ) {
+      const size_t m = octagon.size();
+      for( size_t k = 0; k < m; ++k )
+         if( !( ccw( octagon[k], octagon[( k + 1 ) % m], p ) > 0 ) )
+            return false;
+      return true;
+   };
+
+   // Sorted positions 1..m hold the pivot and the remaining points (copies of the pivot
+   // left out); 0 is the sentinel.
+   std::vector< size_t > order;
+   order.reserve( octagon.empty() ? n : 64 );
+   for( size_t i = 0; i < n; ++i )
+      if( ( pts[i].x != P.x || pts[i].y != P.y ) && ( octagon.empty() || !strictlyInside( pts[i] ) ) )
+         order.push_back( i );
+   std::sort( order.begin(), order.end(), [&pts, &P]( size_t ia, size_t ib ) {
+      const double ax = double( pts[ia].x ) - double( P.x ), ay = double( pts[ia].y ) - double( P.y );
+      const double bx = double( pts[ib].x ) - double( P.x ), by = double( pts[ib].y ) - double( P.y );
+      const double cross = ax * by - ay * bx;
+      if( cross != 0 )
+         return cross > 0;
+      const double da = ax * ax + ay * ay, db = bx * bx + by * by;
+      return da != db ? da < db : ia < ib;
+   } );
+
+   const size_t m = order.size() + 1;
+   std::vector< V > S( m + 1 );
+   std::vector< int > I( m + 1 );
+   S[1] = P;
+   I[1] = static_cast< int >( pivot );
+   for( size_t c = 2; c <= m; ++c )
+   {
+      const size_t i = order[c - 2];
+      S[c] = pts[i];
+      I[c] = static_cast< int >( i );
+      if( printSorted )
+      {
+         // Working position: input k sits at k + 1, the first input point at the pivot's.
+         const size_t working = i == 0 ? pivot + 1 : i + 1;
+         std::cout << "For index: " << c << " values in map is " << working << " which maps to " << i << "\n";
+      }
+   }
+   S[0] = S[m];
+   I[0] = I[m];
+
+   size_t M = 1;
+   for( size_t i = 2; i <= m; ++i )
+   {
+      while( ccw( S[M - 1], S[M], S[i] ) <= 0 )
+      {
+         if( M > 1 )
+            --M;
+         else if( i == m )
+            break;
+         else
+            ++i;
+      }
+      ++M;
+      std::swap( S[M], S[i] );
+      std::swap( I[M], I[i] );
+   }
+
+   std::vector< V > hull( S.begin() + 1, S.begin() + 1 + static_cast< std::ptrdiff_t >( M ) );
+   indicesOrig.insert( indicesOrig.end(), I.begin() + 1, I.begin() + 1 + static_cast< std::ptrdiff_t >( M ) );
+   return hull;
+}
+} // namespace
+
+std::vector< Vector > NyraUtilities::convexHull( const std::vector< Vector >& pointsOrig, std::vector< int >& indicesOrig )
+{
+   return grahamScan( pointsOrig, indicesOrig, false, true );
+}
+
+std::vector< VectorD > NyraUtilities::convexHull( const std::vector< VectorD >& pointsOrig,
+                                                  std::vector< int >& indicesOrig )
+{
+   return grahamScan( pointsOrig, indicesOrig, true, false );
+}
+
+std::vector< Vector > NyraUtilities::pruneColinearPointsFromConvexHull( const std::vector< Vector >& points )
+{
+   std::cout << "Warning: This function is not implemented yet.\n";
+   return points;
+}
+
+// =======================================================================================
+// 10. Gridded triangles
+// =======================================================================================
+
+ModelMeshRenderDataGenerator* NyraUtilities::convertVerticesToGridedTriangles( float* vertices, int x, int y )
+{
+   auto* gen = new ModelMeshRenderDataGenerator();
+   const size_t nx = static_cast< size_t >( std::max( x, 0 ) ), ny = static_cast< size_t >( std::max( y, 0 ) );
+   const size_t count = nx * ny;
+   std::vector< Vector >& verts = *gen->getVerts();
+   verts.resize( count );
+   gen->getColors()->resize( count );
+   for( size_t i = 0; i < count; ++i )
+      verts[i] = Vector( vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2] );
+
+   std::vector< uint32_t >& indices = *gen->getIndicies();
+   if( nx >= 2 && ny >= 2 )
+   {
+      indices.resize( ( nx - 1 ) * ( ny - 1 ) * 6 );
+      size_t offset = 0;
+      auto at = [nx]( size_t i, size_t j ) { return static_cast< uint32_t >( j * nx + i ); };
+      for( size_t i = 0; i + 1 < nx; ++i )
+         for( size_t j = 0; j + 1 < ny; ++j, offset += 6 )
+         {
+            indices[offset + 0] = at( i, j + 1 );
+            indices[offset + 1] = at( i + 1, j );
+            indices[offset + 2] = at( i, j );
+            indices[offset + 3] = at( i + 1, j );
+            indices[offset + 4] = at( i, j + 1 );
+            indices[offset + 5] = at( i + 1, j + 1 );
+         }
+   }
+   std::cout << "Vertices: " << verts.size() << " Indices: " << indices.size() << "\n";
+   return gen;
+}
+
+// =======================================================================================
+// 11. FFT
+// =======================================================================================
+
+namespace
+{
+// The twiddle factors of every stage of an n-point transform (n a power of two, at least
+// 4), stage after stage: for sub-transform length L = 4, 8, ..., n the L / 2 factors
+// Complex(k / L), the root formed in single precision. Kept per thread by size.
+const std::vector< Complex >& fftTwiddles( size_t n )
+{
+   thread_local std::unordered_map< size_t, std::vector< Complex > > cache;
+   auto found = cache.find( n );
+   if( found != cache.end() )
+      return found->second;
+   if( cache.size() >= 8 )
+      cache.clear();
+   std::vector< Complex > table;
+   table.reserve( n );
+   for( size_t L = 4; L <= n; L <<= 1 )
+      for( size_t k = 0; k < L / 2; ++k )
+         table.emplace_back( static_cast< double >( static_cast< float >( k ) / static_cast< float >( L ) ) );
+   return cache.emplace( n, std::move( table ) ).first->second;
+}
+
+// One stage's butterflies over [begin, end): for each block of length L the even half
+// e and the odd half o become e + o w and e - o w.
+inline void fftStage( Complex* x, size_t begin, size_t end, size_t L, const Complex* w )
+{
+   const size_t half = L / 2;
+   for( size_t base = begin; base < end; base += L )
+   {
+      Complex* e = x + base;
+      Complex* o = e + half;
+      for( size_t k = 0; k < half; ++k )
+      {
+         const Complex t = o[k] * w[k];
+         const Complex ek = e[k];
+         e[k] = ek + t;
+         o[k] = ek - t;
+      }
+   }
+}
+
+// Two successive stages, of lengths L and 2L, in one pass: each group of four elements
+// takes its two length-L butterflies, then its two length-2L ones.
+inline void fftStagePair( Complex* x, size_t begin, size_t end, size_t L, const Complex* wL, const Complex* w2L )
+{
+   const size_t q = L / 2;
+   for( size_t base = begin; base < end; base += 2 * L )
+   {
+      Complex* p0 = x + base;
+      Complex* p1 = p0 + q;
+      Complex* p2 = p0 + L;
+      Complex* p3 = p2 + q;
+      for( size_t k = 0; k < q; ++k )
+      {
+         const Complex t = p1[k] * wL[k];
+         const Complex b0 = p0[k] + t, b1 = p0[k] - t;
+         const Complex t2 = p3[k] * wL[k];
+         const Complex b2 = p2[k] + t2, b3 = p2[k] - t2;
+         const Complex u = b2 * w2L[k];
+         const Complex u2 = b3 * w2L[q + k];
+         p0[k] = b0 + u;
+         p2[k] = b0 - u;
+         p1[k] = b1 + u2;
+         p3[k] = b1 - u2;
+      }
+   }
+}
+
+// Stages of lengths from first to last (powers of two) over [begin, end), two at a time
+// where it can; w points at the twiddles of length first.
+inline void fftStages( Complex* x, size_t begin, size_t end, size_t first, size_t last, const Complex* w )
+{
+   size_t L = first;
+   for( ; 2 * L <= last; L *= 4 )
+   {
+      fftStagePair( x, begin, end, L, w, w + L / 2 );
+      w += L / 2 + L;
+   }
+   if( L <= last )
+      fftStage( x, begin, end, L, w );
+}
+
+// Radix-2 decimation in time on n = 2^m elements, the butterflies of the recursive
+// transform in an iterative order: bit reversal, then stages of growing length. Stages
+// up to a cache-sized block run block by block.
+void fftPow2( Complex* x, size_t n )
+{
+   for( size_t i = 1, j = 0; i < n; ++i )
+   {
+      size_t bit = n >> 1;
+      for( ; j & bit; bit >>= 1 )
+         j ^= bit;
+      j ^= bit;
+      if( i < j )
+         std::swap( x[i], x[j] );
+   }
+   for( size_t i = 0; i + 1 < n; i += 2 )
+   {
+      const Complex a = x[i];
+      x[i] = a + x[i + 1];
+      x[i + 1] = a - x[i + 1];
+   }
+   if( n < 4 )
+      return;
+   const Complex* table = fftTwiddles( n ).data();
+   constexpr size_t BLOCK = size_t( 1 ) << 12;
+   const size_t block = std::min( n, BLOCK );
+   for( size_t begin = 0; begin < n; begin += block )
+      fftStages( x, begin, begin + block, 4, block, table );
+   if( block < n )
+      fftStages( x, 0, n, 2 * block, n, table + ( block - 2 ) ); // stages 4..block hold block - 2 twiddles
+}
+
+void conjugateAll( std::vector< Complex >& v )
+{
+   for( Complex& c : v )
+      c.img = -c.img;
+}
+
+void conjugateScaleAll( std::vector< Complex >& v, double n )
+{
+   for( Complex& c : v )
+      c = Complex( c.real / n, -c.img / n );
+}
+
+// Transforms the columns [0, width) of the rows, a few columns at a time.
+void fftColumns( std::vector< std::vector< Complex > >& fc, size_t width, bool inverse )
+{
+   const size_t rows = fc.size();
+   const size_t n = std::bit_ceil( rows );
+   constexpr size_t GROUP = 8;
+   std::vector< std::vector< Complex > > cols( GROUP );
+   for( size_t c0 = 0; c0 < width; c0 += GROUP )
+   {
+      const size_t g = std::min( GROUP, width - c0 );
+      for( size_t k = 0; k < g; ++k )
+         cols[k].assign( n, Complex( 0.0, 0.0 ) );
+      for( size_t r = 0; r < rows; ++r )
+         for( size_t k = 0; k < g; ++k )
+            cols[k][r] = fc[r][c0 + k];
+      for( size_t k = 0; k < g; ++k )
+      {
+         if( inverse )
+            conjugateAll( cols[k] );
+         fftPow2( cols[k].data(), n );
+         if( inverse )
+            conjugateScaleAll( cols[k], double( rows ) );
+      }
+      for( size_t r = 0; r < rows; ++r )
+         for( size_t k = 0; k < g; ++k )
+            fc[r][c0 + k] = cols[k][r];
+   }
+}
+} // namespace
+
+void NyraUtilities::fft( std::vector< Complex >& fc )
+{
+   if( fc.empty() )
+   {
+      std::cout << "NyraUtilities::fft not intended for use with 0-length vectors.\n";
+      return;
+   }
+   const size_t n = std::bit_ceil( fc.size() );
+   fc.resize( n, Complex( 0.0, 0.0 ) );
+   fftPow2( fc.data(), n );
+}
+
+void NyraUtilities::ifft( std::vector< Complex >& fc )
+{
+   conjugateAll( fc );
+   fft( fc );
+   conjugateScaleAll( fc, double( fc.size() ) );
+}
+
+void NyraUtilities::fft( std::vector< std::vector< Complex > >& fc )
+{
+   if( fc.empty() )
+   {
+      std::cout << "NyraUtilities::fft not intended for use with 0-length vectors.\n";
+      return;
+   }
+   const size_t width = std::bit_ceil( std::max< size_t >( fc[0].size(), 1 ) );
+   fc.resize( std::bit_ceil( fc.size() ) );
+   for( auto& row : fc )
+      if( row.size() < width )
+         row.resize( width, Complex( 0.0, 0.0 ) );
+   for( auto& row : fc )
+      fft( row );
+   fftColumns( fc, width, false );
+}
+
+void NyraUtilities::ifft( std::vector< std::vector< Complex > >& fc )
+{
+   if( fc.empty() )
+   {
+      std::cout << "NyraUtilities::fft not intended for use with 0-length vectors.\n";
+      return;
+   }
+   for( auto& row : fc )
+      ifft( row );
+   // Rows shorter than row 0 (only a grid that did not come from fft has them) take
+   // zeros, so that every column has an element in every row.
+   const size_t width = fc[0].size();
+   for( auto& row : fc )
+      if( row.size() < width )
+         row.resize( width, Complex( 0.0, 0.0 ) );
+   fftColumns( fc, width, true );
+   // Elements beyond row 0's width belong to no column; they take the column step's scale.
+   const double rows = double( fc.size() );
+   for( auto& row : fc )
+      for( size_t c = width; c < row.size(); ++c )
+         row[c] = row[c] / rows;
+}
+
+// =======================================================================================
+// 12. Strings
+// =======================================================================================
 
 std::vector< std::string > splitString( const std::string& toSplit, const std::vector< std::string >& delimiters )
 {
@@ -299,8 +1360,9 @@ std::string printBytes( char* dataPtr, unsigned int numBytesToPrint )
    return out;
 }
 
-// ---------------------------------------------------------------------------------------
-// Tolerance tests
+// =======================================================================================
+// 13. Tolerance tests
+// =======================================================================================
 
 bool isFloatZero( float x ) { return std::fabs( x ) < 1.0e-4f; }
 bool isFloatZero( float x, float epsilon ) { return epsilon > std::fabs( x ); }
@@ -308,8 +1370,9 @@ bool isFloatZero( double x ) { return std::fabs( x ) < static_cast< double >( 1.
 bool isFloatZero( double x, double epsilon ) { return epsilon > std::fabs( x ); }
 bool isFloatEqual( float x, float y, float epsilon ) { return std::fabs( x - y ) <= epsilon; }
 
-// ---------------------------------------------------------------------------------------
-// Line and point queries
+// =======================================================================================
+// 14. Line and point queries
+// =======================================================================================
 
 float computeDistanceSquaredBetween2Points( const Vector& a, const Vector& b )
 {
@@ -502,137 +1565,9 @@ bool isPossiblyInsideRectangularPrism( const NyraGeometryTriangleIndexed& tri, c
    return true;
 }
 
-bool NyraUtilities::isInsideQuad( GLfloat* first, GLfloat* second, GLfloat* third, GLfloat* fourth,
-                                  GLfloat* vertex )
-{
-   const GLfloat* corners[5] = { first, second, third, fourth, first };
-   const double px = vertex[0], py = vertex[1];
-   for( int e = 0; e < 4; ++e )
-   {
-      const double sx = corners[e][0], sy = corners[e][1];
-      const double dx = corners[e + 1][0] - sx, dy = corners[e + 1][1] - sy;
-      const double len = std::sqrt( dx * dx + dy * dy );
-      const double nx = -dy / len, ny = dx / len;
-      if( !( nx * px + ny * py > nx * sx + ny * sy ) )
-         return false;
-   }
-   return true;
-}
-
-namespace
-{
-
-// Roots of the side quadratic x^2 + y^2 = r^2 along tail + t (head - tail), ordered
-// low <= high (non-numbers when the line misses). False when the line runs parallel
-// to the axis.
-bool cylinderSideRoots( const Vector& rayHead, const Vector& rayTail, float r, float& low, float& high )
-{
-   const Vector P = rayTail;
-   const Vector V = rayHead - rayTail;
-   const float a = V.x * V.x + V.y * V.y;
-   const float b = 2.0f * P.x * V.x + 2.0f * P.y * V.y;
-   const float c = P.x * P.x + P.y * P.y - r * r;
-   const float twoA = 2.0f * a;
-   if( isFloatZero< float >( twoA, 1.0e-4f ) )
-      return false;
-   const float root = std::sqrt( b * b - 4.0f * a * c );
-   const float t0 = ( -b + root ) / twoA;
-   const float t1 = ( -b - root ) / twoA;
-   low = t0 < t1 ? t0 : t1;
-   high = t0 < t1 ? t1 : t0;
-   return true;
-}
-
-} // namespace
-
-bool NyraUtilities::intersectLineCylinder( const Vector& rayHead, const Vector& rayTail,
-                                           const NyraGeometryCylinder& cylinder,
-                                           float& outParametricDistToFirstCollision )
-{
-   if( cylinder.isCapped() )
-      return intersectLineCylinderCapped( rayHead, rayTail, cylinder, outParametricDistToFirstCollision );
-
-   float low = 0.0f, high = 0.0f;
-   if( !cylinderSideRoots( rayHead, rayTail, cylinder.getRadius(), low, high ) )
-      return false;
-   float t = 0.0f;
-   if( low > 0.0f )
-      t = low;
-   else if( high > 0.0f )
-      t = high;
-   else
-      return false;
-   if( t < 0.0f || t > 1.0f )
-      return false;
-   outParametricDistToFirstCollision = t;
-   return true;
-}
-
-bool NyraUtilities::intersectLineCylinderCapped( const Vector& rayHead, const Vector& rayTail,
-                                                 const NyraGeometryCylinder& cylinder,
-                                                 float& outParametricDistToFirstCollision )
-{
-   const float r = cylinder.getRadius();
-   const float h = cylinder.getHeight();
-   bool found = false;
-   float best = 0.0f;
-   const auto consider = [&]( float t ) {
-      if( !found || t < best )
-         best = t;
-      found = true;
-   };
-
-   const auto capHit = [&]( float capZ, const char* name ) {
-      const NyraGeometryPlane cap( 0, 0, 1, capZ );
-      Vector hit;
-      float tCap = 0.0f;
-      if( intersectLinePlane( rayTail, rayHead, cap, hit, true, &tCap ) == geoSUCCESS &&
-          hit.x * hit.x + hit.y * hit.y <= r * r )
-      {
-         std::cout << "Intersects the " << name << "! at t = " << tCap << "... point " << hit.toString()
-                   << "...\n";
-         consider( tCap );
-      }
-   };
-   capHit( h, "top" );
-   capHit( 0.0f, "bottom" );
-
-   float low = 0.0f, high = 0.0f;
-   if( cylinderSideRoots( rayHead, rayTail, r, low, high ) )
-   {
-      const float pz = rayTail.z, vz = rayHead.z - rayTail.z;
-      const auto onSide = [&]( float t ) {
-         const float z = pz + t * vz;
-         return t > 0.0f && 0.0f <= z && z <= h;
-      };
-      if( onSide( low ) )
-         consider( low );
-      else if( onSide( high ) )
-         consider( high );
-   }
-
-   if( !found || best < 0.0f || best > 1.0f )
-      return false;
-   outParametricDistToFirstCollision = best;
-   return true;
-}
-
-bool NyraUtilities::pointInclusionCylinder( const NyraGeometryCylinder& cylinder, const Vector& pt )
-{
-   if( cylinder.isCapped() )
-      return pointInclusionCylinderCapped( cylinder, pt );
-   const float r = cylinder.getRadius();
-   return pt.x * pt.x + pt.y * pt.y <= r * r;
-}
-
-bool NyraUtilities::pointInclusionCylinderCapped( const NyraGeometryCylinder& cylinder, const Vector& pt )
-{
-   const float r = cylinder.getRadius();
-   return pt.x * pt.x + pt.y * pt.y <= r * r && 0.0f <= pt.z && pt.z <= cylinder.getHeight();
-}
-
-// ---------------------------------------------------------------------------------------
-// Volume tests
+// =======================================================================================
+// 15. Volume tests
+// =======================================================================================
 
 bool intersectOBBagainstOBB( const NyraGeometryOBB& a, const NyraGeometryOBB& b )
 {
@@ -730,69 +1665,9 @@ bool intersectAABBagainstOBB( const NyraGeometryAABB& /*a*/, const NyraGeometryO
    return false;
 }
 
-// ---------------------------------------------------------------------------------------
-// Triangle and polygon measures
-
-float NyraUtilities::computeTriangleArea2D( float x1, float y1, float x2, float y2, float x3, float y3 )
-{
-   return ( x1 - x2 ) * ( y2 - y3 ) - ( x2 - x3 ) * ( y1 - y2 );
-}
-
-Vector NyraUtilities::computeBarycentricCoefficientsForPointP( const Vector& a, const Vector& b, const Vector& c,
-                                                               const Vector& p )
-{
-   const Vector m = ( b - a ).crossProduct( c - a );
-   const float X = std::fabs( m.x ), Y = std::fabs( m.y ), Z = std::fabs( m.z );
-   float nu, nv, factor;
-   if( X >= Y && X >= Z )
-   {
-      nu = computeTriangleArea2D( p.y, p.z, b.y, b.z, c.y, c.z );
-      nv = computeTriangleArea2D( p.y, p.z, c.y, c.z, a.y, a.z );
-      factor = 1.0f / m.x;
-   }
-   else if( Y >= X && Y >= Z )
-   {
-      nu = computeTriangleArea2D( p.x, p.z, b.x, b.z, c.x, c.z );
-      nv = computeTriangleArea2D( p.x, p.z, c.x, c.z, a.x, a.z );
-      factor = -1.0f / m.y;
-   }
-   else
-   {
-      nu = computeTriangleArea2D( p.x, p.y, b.x, b.y, c.x, c.y );
-      nv = computeTriangleArea2D( p.x, p.y, c.x, c.y, a.x, a.y );
-      factor = 1.0f / m.z;
-   }
-   const float u = nu * factor;
-   const float v = nv * factor;
-   return Vector( u, v, 1.0f - u - v );
-}
-
-double NyraUtilities::computeConvexPolygonArea2D( const std::vector< double >& xCoords,
-                                                  const std::vector< double >& yCoords )
-{
-   if( xCoords.size() != yCoords.size() )
-      return 0.0;
-   const size_t n = xCoords.size();
-   double area = 0.0;
-   for( size_t i = 0; i < n; ++i )
-      area += xCoords[i] * yCoords[( i + 1 ) % n];
-   for( size_t i = 0; i < n; ++i )
-      area -= yCoords[i] * xCoords[( i + 1 ) % n];
-   return std::fabs( area ) / 2.0;
-}
-
-Vector NyraUtilities::trilinearlyInterpolatePointInTriangle( const Vector& A, const Vector& B, const Vector& C,
-                                                             const Vector& W )
-{
-   const float sAB = ( W - A ).scalarProjectionOnto( B - A ) / ( B - A ).magnitude();
-   const float sBC = ( W - B ).scalarProjectionOnto( C - B ) / ( C - B ).magnitude();
-   const float sCA = ( W - C ).scalarProjectionOnto( A - C ) / ( A - C ).magnitude();
-   const Vector cp = A + ( B - A ) * sAB + ( C - B ) * sBC;
-   std::cout << "cp is " << cp.toString() << "\n";
-   return Vector( sAB, sBC, sCA );
-}
-
-// ---- image surfaces ----
+// =======================================================================================
+// 16. Image surfaces
+// =======================================================================================
 
 namespace
 {
@@ -921,189 +1796,8 @@ void nyraBilinearInterpolation( SDL_Surface* src, tColorRGBA* data, float x, flo
 }
 
 // =======================================================================================
-// GPS and UTC time
+// 17. UTC time text
 // =======================================================================================
-
-namespace
-{
-constexpr std::int64_t GPS_LEAP_SECONDS = 18;
-constexpr std::int64_t SECONDS_PER_WEEK = 604800;
-constexpr std::int64_t MICROS_PER_SECOND = 1000000;
-// GPS seconds are kept in double beyond this magnitude only with a warning: about 31700
-// years, far outside both instant types.
-constexpr double MAX_ABS_GPS_SECOND = 1.0e12;
-// Seconds from the epoch whose microseconds still fit 64 bits.
-constexpr std::int64_t MAX_EPOCH_SECONDS = 9000000000000;
-
-boost::posix_time::ptime gpsEpochPTime()
-{
-   return boost::posix_time::ptime( NyraUtilities::getGPS_Epoch_boostDate() );
-}
-
-[[gnu::cold, gnu::noinline]] void warnNoInstant( const char* where, int GPSWeek, double GPSSecond,
-                                                const char* result )
-{
-   fmt::print( "WARNING: {:s}: GPS week {} second {} names no instant here, returning {:s}...\n", where, GPSWeek,
-               GPSSecond, result );
-}
-
-// Microseconds from the epoch of a week and seconds, the leap seconds taken off; false
-// for a non-finite or unrepresentably large second count.
-inline bool gpsWeekSecondToEpochMicros( int GPSWeek, double GPSSecond, std::int64_t& micros )
-{
-   if( !( std::fabs( GPSSecond ) <= MAX_ABS_GPS_SECOND ) ) // not a number too
-      return false;
-   // floor(GPSSecond) without a library call: truncate, then step down below zero.
-   std::int64_t whole = static_cast< std::int64_t >( GPSSecond );
-   if( static_cast< double >( whole ) > GPSSecond )
-      --whole;
-   const auto fraction = static_cast< std::int64_t >( 1000000.0 * ( GPSSecond - static_cast< double >( whole ) ) );
-   const std::int64_t seconds = static_cast< std::int64_t >( GPSWeek ) * SECONDS_PER_WEEK + whole - GPS_LEAP_SECONDS;
-   if( seconds > MAX_EPOCH_SECONDS || seconds < -MAX_EPOCH_SECONDS )
-      return false;
-   micros = seconds * MICROS_PER_SECOND + fraction;
-   return true;
-}
-} // namespace
-
-unsigned int NyraUtilities::getNUM_GPS_LEAP_SECONDS() { return static_cast< unsigned int >( GPS_LEAP_SECONDS ); }
-
-boost::gregorian::date NyraUtilities::getGPS_Epoch_boostDate()
-{
-   return boost::gregorian::date( 1980, boost::gregorian::Jan, 6 );
-}
-
-std::chrono::system_clock::time_point NyraUtilities::getGPS_Epoch_chronoDate()
-{
-   static constexpr date::sys_days epoch( date::year_month_day( date::year( 1980 ), date::month( 1 ), date::day( 6 ) ) );
-   return epoch;
-}
-
-void NyraUtilities::nyraConvertPTimeToGPSTime( const boost::posix_time::ptime* t, unsigned int& gpsSeconds,
-                                               unsigned int& gpsMicroseconds )
-{
-   gpsSeconds = 0;
-   gpsMicroseconds = 0;
-   if( t == nullptr || t->is_special() )
-   {
-      fmt::print( "WARNING: {:s}: no instant to convert to GPS time, returning 0 and 0...\n", NYRA_FILE_LINE_STR );
-      return;
-   }
-   const std::int64_t micros = ( *t - gpsEpochPTime() ).total_microseconds() + GPS_LEAP_SECONDS * MICROS_PER_SECOND;
-   if( micros < 0 || micros / MICROS_PER_SECOND > static_cast< std::int64_t >( UINT_MAX ) )
-   {
-      fmt::print( "WARNING: {:s}: {:s} lies outside the unsigned GPS second count, returning 0 and 0...\n",
-                  NYRA_FILE_LINE_STR, nyraBoostPTimeToString( t ) );
-      return;
-   }
-   // Floor split: the microseconds are never negative.
-   gpsSeconds = static_cast< unsigned int >( micros / MICROS_PER_SECOND );
-   gpsMicroseconds = static_cast< unsigned int >( micros % MICROS_PER_SECOND );
-}
-
-void NyraUtilities::nyraConvertGPSTimeToPTime( const unsigned int& gpsSeconds, const unsigned int& gpsMicroseconds,
-                                               boost::posix_time::ptime* outPTimeUTC )
-{
-   // Signed: counts below the leap seconds name instants just before the epoch.
-   const std::int64_t seconds = static_cast< std::int64_t >( gpsSeconds ) - GPS_LEAP_SECONDS;
-   *outPTimeUTC = gpsEpochPTime() + boost::posix_time::seconds( seconds ) +
-                  boost::posix_time::microseconds( static_cast< std::int64_t >( gpsMicroseconds ) );
-}
-
-boost::posix_time::ptime NyraUtilities::nyraConvert_GPSWeek_GPSSecond_toPTime( int GPSWeek, double GPSSecond )
-{
-   std::int64_t micros = 0;
-   if( !gpsWeekSecondToEpochMicros( GPSWeek, GPSSecond, micros ) )
-   {
-      warnNoInstant( NYRA_FILE_LINE_STR, GPSWeek, GPSSecond, "not-a-date-time" );
-      return boost::posix_time::ptime( boost::posix_time::not_a_date_time );
-   }
-   // Boost's calendar ends at 9999-12-31: keep within it rather than make an instant it cannot print.
-   const boost::posix_time::ptime lo( boost::gregorian::date( 1400, 1, 1 ) );
-   const boost::posix_time::ptime hi( boost::gregorian::date( 9999, 12, 31 ) );
-   const std::int64_t loMicros = ( lo - gpsEpochPTime() ).total_microseconds();
-   const std::int64_t hiMicros = ( hi - gpsEpochPTime() ).total_microseconds();
-   if( micros < loMicros || micros > hiMicros )
-   {
-      warnNoInstant( NYRA_FILE_LINE_STR, GPSWeek, GPSSecond, "not-a-date-time" );
-      return boost::posix_time::ptime( boost::posix_time::not_a_date_time );
-   }
-   return gpsEpochPTime() + boost::posix_time::microseconds( micros );
-}
-
-std::chrono::system_clock::time_point NyraUtilities::nyraConvert_GPSWeek_GPSSecond_toTimePoint( int GPSWeek,
-                                                                                               double GPSSecond )
-{
-   // The clock counts nanoseconds in 64 bits: about 292 years either side of 1970.
-   constexpr std::int64_t epochMicros = 315964800 * MICROS_PER_SECOND;
-   constexpr std::int64_t limit = std::numeric_limits< std::int64_t >::max() / 1000;
-   std::int64_t micros = 0;
-   if( !gpsWeekSecondToEpochMicros( GPSWeek, GPSSecond, micros ) || micros > limit - epochMicros ||
-       micros < -limit - epochMicros )
-   {
-      warnNoInstant( NYRA_FILE_LINE_STR, GPSWeek, GPSSecond, "the clock's zero" );
-      return std::chrono::system_clock::time_point();
-   }
-   return std::chrono::system_clock::time_point( std::chrono::microseconds( epochMicros + micros ) );
-}
-
-std::optional< std::pair< int, double > >
-NyraUtilities::nyraConvert_TimePoint_to_GPSWeek_GPSSecond( const std::chrono::system_clock::time_point& t )
-{
-   const auto d = std::chrono::duration_cast< std::chrono::nanoseconds >( t - getGPS_Epoch_chronoDate() );
-   if( d.count() < 0 )
-      return std::nullopt;
-   using Weeks = std::chrono::duration< int, std::ratio< 604800 > >;
-   const auto weeks = std::chrono::floor< Weeks >( d );
-   const auto rest = d - std::chrono::duration_cast< std::chrono::nanoseconds >( weeks );
-   const double seconds = std::chrono::duration< double >( rest ).count() + static_cast< double >( GPS_LEAP_SECONDS );
-   return std::pair< int, double >( weeks.count(), seconds );
-}
-
-std::optional< std::pair< int, double > >
-NyraUtilities::nyraConvert_PTime_to_GPSWeek_GPSSecond( const boost::posix_time::ptime& t )
-{
-   if( t.is_special() )
-      return std::nullopt;
-   const std::int64_t micros = ( t - gpsEpochPTime() ).total_microseconds();
-   if( micros < 0 )
-      return std::nullopt;
-   return nyraConvert_TimePoint_to_GPSWeek_GPSSecond( getGPS_Epoch_chronoDate() + std::chrono::microseconds( micros ) );
-}
-
-std::string NyraUtilities::nyraBoostPTimeToString( const boost::posix_time::ptime* t )
-{
-   std::ostringstream ss;
-   // The stream owns the facet through its locale.
-   ss.imbue( std::locale( ss.getloc(), new boost::posix_time::time_facet( "%Y %b %d %H:%M:%S.%f" ) ) );
-   ss << *t;
-   return ss.str();
-}
-
-std::string NyraUtilities::nyraConvertTimePointToString( const std::chrono::system_clock::time_point& tp,
-                                                         const std::string& fmt )
-{
-   std::ostringstream ss;
-   date::to_stream( ss, fmt.c_str(), tp );
-   return ss.str();
-}
-
-// The date library's parser leaves a seconds field unset on paths GCC cannot rule out.
-#if defined( __GNUC__ ) && !defined( __clang__ )
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-std::chrono::system_clock::time_point NyraUtilities::nyraConvertStringToTimePoint( const std::string& strToParse,
-                                                                                  const std::string& fmt )
-{
-   std::chrono::system_clock::time_point tp{};
-   std::istringstream in( strToParse );
-   date::from_stream( in, fmt.c_str(), tp );
-   return tp;
-}
-#if defined( __GNUC__ ) && !defined( __clang__ )
-#pragma GCC diagnostic pop
-#endif
 
 std::ostream& operator<<( std::ostream& os, const std::chrono::system_clock::time_point& tp )
 {
@@ -1111,135 +1805,8 @@ std::ostream& operator<<( std::ostream& os, const std::chrono::system_clock::tim
 }
 
 // =======================================================================================
-// Geodesy and interpolation
+// 18. Interpolation and powers of two
 // =======================================================================================
-
-double NyraUtilities::inverseVincentyFormula( const VectorD& lla1, const VectorD& lla2, double& a1, double& a2 )
-{
-   const double a = WGS84::getMajorSemiaxisInMeters();
-   const double b = WGS84::getMinorSemiaxisInMeters();
-   const double f = ( a - b ) / a;
-
-   const double U1 = std::atan( ( 1 - f ) * std::tan( lla1.x * DEGtoRADd ) );
-   const double U2 = std::atan( ( 1 - f ) * std::tan( lla2.x * DEGtoRADd ) );
-   const double sinU1 = std::sin( U1 ), cosU1 = std::cos( U1 );
-   const double sinU2 = std::sin( U2 ), cosU2 = std::cos( U2 );
-   const double L = ( lla2.y - lla1.y ) * DEGtoRADd;
-
-   double lambda = L;
-   double sinSigma = 0, cosSigma = 0, sigma = 0, cos2Alpha = 0, cos2SigmaM = 0;
-   for( int iteration = 0; iteration < 10; ++iteration )
-   {
-      const double sinLambda = std::sin( lambda ), cosLambda = std::cos( lambda );
-      const double p = cosU2 * sinLambda;
-      const double q = cosU1 * sinU2 - sinU1 * cosU2 * cosLambda;
-      sinSigma = std::sqrt( p * p + q * q );
-      cosSigma = sinU1 * sinU2 + cosU1 * cosU2 * cosLambda;
-      if( sinSigma == 0 && cosSigma > 0 )
-      {
-         // Coincident positions: no direction, no distance.
-         a1 = 0;
-         a2 = 0;
-         return 0;
-      }
-      sigma = std::atan2( sinSigma, cosSigma );
-      const double sinAlpha = cosU1 * cosU2 * sinLambda / sinSigma;
-      cos2Alpha = 1 - sinAlpha * sinAlpha;
-      cos2SigmaM = cosSigma - 2 * sinU1 * sinU2 / cos2Alpha;
-      if( std::isnan( cos2SigmaM ) )
-         cos2SigmaM = 0; // both on the equator
-      const double C = f / 16 * cos2Alpha * ( 4 + f * ( 4 - 3 * cos2Alpha ) );
-      const double lambdaNext =
-         L + ( 1 - C ) * f * sinAlpha *
-                ( sigma + C * sinSigma * ( cos2SigmaM + C * cosSigma * ( 2 * cos2SigmaM * cos2SigmaM - 1 ) ) );
-      const double change = std::fabs( ( lambdaNext - lambda ) / lambdaNext );
-      lambda = lambdaNext;
-      if( change < 1e-13 )
-         break;
-   }
-
-   const double u2 = cos2Alpha * ( a * a - b * b ) / ( b * b );
-   const double A = 1 + u2 / 16384 * ( 4096 + u2 * ( -768 + u2 * ( 320 - 175 * u2 ) ) );
-   const double B = u2 / 1024 * ( 256 + u2 * ( -128 + u2 * ( 74 - 47 * u2 ) ) );
-   const double deltaSigma =
-      B * sinSigma *
-      ( cos2SigmaM + B / 4 *
-                        ( cosSigma * ( 2 * cos2SigmaM * cos2SigmaM - 1 ) -
-                          B / 6 * cos2SigmaM * ( 4 * sinSigma * sinSigma - 3 ) * ( 4 * cos2SigmaM * cos2SigmaM - 3 ) ) );
-   const double s = b * A * ( sigma - deltaSigma );
-
-   const double sinLambda = std::sin( lambda ), cosLambda = std::cos( lambda );
-   a1 = std::atan2( cosU2 * sinLambda, cosU1 * sinU2 - sinU1 * cosU2 * cosLambda ) * RADtoDEGd;
-   a2 = std::atan2( cosU1 * sinLambda, -sinU1 * cosU2 + cosU1 * sinU2 * cosLambda ) * RADtoDEGd;
-   return s;
-}
-
-VectorD NyraUtilities::directVincentyFormula( const VectorD& lla, double heading, double distance )
-{
-   const double a = 6378137.0;
-   const double f = 0.0033528106647474805; // 1 / 298.257223563
-   const double b = ( 1 - f ) * a;
-
-   const double tanU1 = ( 1 - f ) * std::tan( lla.x * DEGtoRADd );
-   const double U1 = std::atan( tanU1 );
-   const double sinU1 = std::sin( U1 ), cosU1 = std::cos( U1 );
-   const double alpha1 = heading * DEGtoRADd;
-   const double sinAlpha1 = std::sin( alpha1 ), cosAlpha1 = std::cos( alpha1 );
-
-   const double sigma1 = std::atan2( tanU1, cosAlpha1 );
-   const double sinAlpha = cosU1 * sinAlpha1;
-   const double cos2Alpha = ( 1 - sinAlpha ) * ( 1 + sinAlpha );
-   const double u2 = cos2Alpha * ( a * a - b * b ) / ( b * b );
-   const double A = 1 + u2 / 16384 * ( 4096 + u2 * ( -768 + u2 * ( 320 - 175 * u2 ) ) );
-   const double B = u2 / 1024 * ( 256 + u2 * ( -128 + u2 * ( 74 - 47 * u2 ) ) );
-
-   double sigma = distance / ( b * A );
-   double cos2SigmaM = 0;
-   for( ;; )
-   {
-      cos2SigmaM = std::cos( 2 * sigma1 + sigma );
-      const double sinSigma = std::sin( sigma ), cosSigma = std::cos( sigma );
-      const double deltaSigma =
-         B * sinSigma *
-         ( cos2SigmaM +
-           B / 4 *
-              ( cosSigma * ( 2 * cos2SigmaM * cos2SigmaM - 1 ) -
-                B / 6 * cos2SigmaM * ( 4 * sinSigma * sinSigma - 3 ) * ( 4 * cos2SigmaM * cos2SigmaM - 3 ) ) );
-      const double previous = sigma;
-      sigma = distance / ( b * A ) + deltaSigma;
-      const double change = std::fabs( ( sigma - previous ) / sigma );
-      if( !( change > 1e-11 ) ) // converged, or not a number (zero distance)
-         break;
-   }
-
-   const double sinSigma = std::sin( sigma ), cosSigma = std::cos( sigma );
-   const double t = sinU1 * sinSigma - cosU1 * cosSigma * cosAlpha1;
-   const double phi2 = std::atan2( sinU1 * cosSigma + cosU1 * sinSigma * cosAlpha1,
-                                   ( 1 - f ) * std::sqrt( sinAlpha * sinAlpha + t * t ) );
-   const double lambda = std::atan2( sinSigma * sinAlpha1, cosU1 * cosSigma - sinU1 * sinSigma * cosAlpha1 );
-   const double C = f / 16 * cos2Alpha * ( 4 + f * ( 4 - 3 * cos2Alpha ) );
-   const double L =
-      lambda - ( 1 - C ) * f * sinAlpha *
-                  ( sigma + C * sinSigma * ( cos2SigmaM + C * cosSigma * ( 2 * cos2SigmaM * cos2SigmaM - 1 ) ) );
-   return VectorD( phi2 * RADtoDEGd, lla.y + L * RADtoDEGd, 0 );
-}
-
-double NyraUtilities::calculateAzimuthalHeadingBetweenTwoLLAs( const VectorD& lla1, const VectorD& lla2 )
-{
-   const double phi1 = lla1.x * DEGtoRADd, phi2 = lla2.x * DEGtoRADd;
-   const double dL = ( lla2.y - lla1.y ) * DEGtoRADd;
-   const double r = 298.257223563;
-   const double e2 = ( 2 * r - 1 ) / ( r * r );
-   const double oneMinusE2 = ( ( r - 1 ) / r ) * ( ( r - 1 ) / r );
-   const double tan1 = std::tan( phi1 ), tan2 = std::tan( phi2 );
-   const double delta = oneMinusE2 * tan2 / tan1 +
-                        e2 * std::sqrt( ( 1 + oneMinusE2 * tan2 * tan2 ) / ( 1 + oneMinusE2 * tan1 * tan1 ) );
-   const double tanAlpha = std::sin( dL ) / ( ( delta - std::cos( dL ) ) * std::sin( phi1 ) );
-   return std::atan( tanAlpha );
-}
-
-float NyraUtilities::lerp( float a, float b, float t ) { return ( b - a ) * t + a; }
-double NyraUtilities::lerp( double a, double b, double t ) { return ( b - a ) * t + a; }
 
 double nyraLinearInterpolation( double location1, double value1, double location2, double value2,
                                 double locationToFindValueFor )
@@ -1276,7 +1843,7 @@ int nyraNextPowerOf2( int x )
 }
 
 // =======================================================================================
-// Convex hull
+// 19. Convex hull helpers
 // =======================================================================================
 
 double ccw( Vector p1, Vector p2, Vector p3 )
@@ -1289,168 +1856,8 @@ double ccw( VectorD p1, VectorD p2, VectorD p3 )
    return ( p2.x - p1.x ) * ( p3.y - p1.y ) - ( p2.y - p1.y ) * ( p3.x - p1.x );
 }
 
-namespace
-{
-// Graham's scan over the points of the given positions. The pivot is the earliest lowest
-// point; with three or more lowest points the earliest of them that is leftmost or
-// rightmost, so that every other point lies at a polar angle in [0, pi) or (0, pi].
-// Points of equal angle come nearer first, so the scan keeps the strict corners only.
-// dropInterior first discards points strictly inside the octagon of the extreme points
-// (none of them can be a corner); printSorted writes the sorted order, one line a point.
-template< typename V >
-std::vector< V > grahamScan( const std::vector< V >& pts, std::vector< int >& indicesOrig, bool dropInterior,
-                             bool printSorted )
-{
-   const size_t n = pts.size();
-   if( n == 0 )
-      return {};
-
-   // Pivot: lowest y; among three or more lowest, the earliest leftmost or rightmost.
-   size_t first = 0, lowestCount = 0;
-   double lowX = 0, highX = 0;
-   for( size_t i = 0; i < n; ++i )
-   {
-      if( i == 0 || pts[i].y < pts[first].y )
-      {
-         first = i;
-         lowestCount = 1;
-         lowX = highX = pts[i].x;
-      }
-      else if( pts[i].y == pts[first].y )
-      {
-         ++lowestCount;
-         lowX = std::min< double >( lowX, pts[i].x );
-         highX = std::max< double >( highX, pts[i].x );
-      }
-   }
-   size_t pivot = first;
-   if( lowestCount > 2 )
-      for( size_t i = first; i < n; ++i )
-         if( pts[i].y == pts[first].y && ( pts[i].x == lowX || pts[i].x == highX ) )
-         {
-            pivot = i;
-            break;
-         }
-   const V P = pts[pivot];
-
-   // Octagon of the extreme points in the directions 0, 45, ..., 315 degrees, counter-clockwise.
-   std::vector< V > octagon;
-   if( dropInterior && n > 8 )
-   {
-      size_t ext[8] = { 0, 0, 0, 0, 0, 0, 0, 0 };
-      auto key = []( const V& p, int k ) -> double {
-         switch( k )
-         {
-            case 0: return -p.y;          // lowest
-            case 1: return p.x - p.y;     // lower right
-            case 2: return p.x;           // rightmost
-            case 3: return p.x + p.y;     // upper right
-            case 4: return p.y;           // highest
-            case 5: return p.y - p.x;     // upper left
-            case 6: return -p.x;          // leftmost
-            default: return -p.x - p.y;   // lower left
-         }
-      };
-      for( size_t i = 1; i < n; ++i )
-         for( int k = 0; k < 8; ++k )
-            if( key( pts[i], k ) > key( pts[ext[k]], k ) )
-               ext[k] = i;
-      for( int k = 0; k < 8; ++k )
-         if( octagon.empty() || ( pts[ext[k]].x != octagon.back().x || pts[ext[k]].y != octagon.back().y ) )
-            octagon.push_back( pts[ext[k]] );
-      while( octagon.size() > 1 && octagon.front().x == octagon.back().x && octagon.front().y == octagon.back().y )
-         octagon.pop_back();
-      if( octagon.size() < 3 )
-         octagon.clear();
-   }
-   auto strictlyInside = [&octagon]( const V& p ) {
-      const size_t m = octagon.size();
-      for( size_t k = 0; k < m; ++k )
-         if( !( ccw( octagon[k], octagon[( k + 1 ) % m], p ) > 0 ) )
-            return false;
-      return true;
-   };
-
-   // Sorted positions 1..m hold the pivot and the remaining points (copies of the pivot
-   // left out); 0 is the sentinel.
-   std::vector< size_t > order;
-   order.reserve( octagon.empty() ? n : 64 );
-   for( size_t i = 0; i < n; ++i )
-      if( ( pts[i].x != P.x || pts[i].y != P.y ) && ( octagon.empty() || !strictlyInside( pts[i] ) ) )
-         order.push_back( i );
-   std::sort( order.begin(), order.end(), [&pts, &P]( size_t ia, size_t ib ) {
-      const double ax = double( pts[ia].x ) - double( P.x ), ay = double( pts[ia].y ) - double( P.y );
-      const double bx = double( pts[ib].x ) - double( P.x ), by = double( pts[ib].y ) - double( P.y );
-      const double cross = ax * by - ay * bx;
-      if( cross != 0 )
-         return cross > 0;
-      const double da = ax * ax + ay * ay, db = bx * bx + by * by;
-      return da != db ? da < db : ia < ib;
-   } );
-
-   const size_t m = order.size() + 1;
-   std::vector< V > S( m + 1 );
-   std::vector< int > I( m + 1 );
-   S[1] = P;
-   I[1] = static_cast< int >( pivot );
-   for( size_t c = 2; c <= m; ++c )
-   {
-      const size_t i = order[c - 2];
-      S[c] = pts[i];
-      I[c] = static_cast< int >( i );
-      if( printSorted )
-      {
-         // Working position: input k sits at k + 1, the first input point at the pivot's.
-         const size_t working = i == 0 ? pivot + 1 : i + 1;
-         std::cout << "For index: " << c << " values in map is " << working << " which maps to " << i << "\n";
-      }
-   }
-   S[0] = S[m];
-   I[0] = I[m];
-
-   size_t M = 1;
-   for( size_t i = 2; i <= m; ++i )
-   {
-      while( ccw( S[M - 1], S[M], S[i] ) <= 0 )
-      {
-         if( M > 1 )
-            --M;
-         else if( i == m )
-            break;
-         else
-            ++i;
-      }
-      ++M;
-      std::swap( S[M], S[i] );
-      std::swap( I[M], I[i] );
-   }
-
-   std::vector< V > hull( S.begin() + 1, S.begin() + 1 + static_cast< std::ptrdiff_t >( M ) );
-   indicesOrig.insert( indicesOrig.end(), I.begin() + 1, I.begin() + 1 + static_cast< std::ptrdiff_t >( M ) );
-   return hull;
-}
-} // namespace
-
-std::vector< Vector > NyraUtilities::convexHull( const std::vector< Vector >& pointsOrig, std::vector< int >& indicesOrig )
-{
-   return grahamScan( pointsOrig, indicesOrig, false, true );
-}
-
-std::vector< VectorD > NyraUtilities::convexHull( const std::vector< VectorD >& pointsOrig,
-                                                  std::vector< int >& indicesOrig )
-{
-   return grahamScan( pointsOrig, indicesOrig, true, false );
-}
-
-std::vector< Vector > NyraUtilities::pruneColinearPointsFromConvexHull( const std::vector< Vector >& points )
-{
-   std::cout << "Warning: This function is not implemented yet.\n";
-   return points;
-}
-
-
 // =======================================================================================
-// Delaunay triangulation and gridded triangles
+// 20. Delaunay triangulation
 // =======================================================================================
 
 bool NyraVectorCompartator::operator()( const Vector& a, const Vector& b ) const
@@ -1932,257 +2339,8 @@ void nyraGenerateDelaunayTriangulationForVertices( std::vector< Vector >& inputV
    builder.write( topology );
 }
 
-ModelMeshRenderDataGenerator* NyraUtilities::convertVerticesToGridedTriangles( float* vertices, int x, int y )
-{
-   auto* gen = new ModelMeshRenderDataGenerator();
-   const size_t nx = static_cast< size_t >( std::max( x, 0 ) ), ny = static_cast< size_t >( std::max( y, 0 ) );
-   const size_t count = nx * ny;
-   std::vector< Vector >& verts = *gen->getVerts();
-   verts.resize( count );
-   gen->getColors()->resize( count );
-   for( size_t i = 0; i < count; ++i )
-      verts[i] = Vector( vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2] );
-
-   std::vector< uint32_t >& indices = *gen->getIndicies();
-   if( nx >= 2 && ny >= 2 )
-   {
-      indices.resize( ( nx - 1 ) * ( ny - 1 ) * 6 );
-      size_t offset = 0;
-      auto at = [nx]( size_t i, size_t j ) { return static_cast< uint32_t >( j * nx + i ); };
-      for( size_t i = 0; i + 1 < nx; ++i )
-         for( size_t j = 0; j + 1 < ny; ++j, offset += 6 )
-         {
-            indices[offset + 0] = at( i, j + 1 );
-            indices[offset + 1] = at( i + 1, j );
-            indices[offset + 2] = at( i, j );
-            indices[offset + 3] = at( i + 1, j );
-            indices[offset + 4] = at( i, j + 1 );
-            indices[offset + 5] = at( i + 1, j + 1 );
-         }
-   }
-   std::cout << "Vertices: " << verts.size() << " Indices: " << indices.size() << "\n";
-   return gen;
-}
-
 // =======================================================================================
-// FFT
-// =======================================================================================
-
-namespace
-{
-// The twiddle factors of every stage of an n-point transform (n a power of two, at least
-// 4), stage after stage: for sub-transform length L = 4, 8, ..., n the L / 2 factors
-// Complex(k / L), the root formed in single precision. Kept per thread by size.
-const std::vector< Complex >& fftTwiddles( size_t n )
-{
-   thread_local std::unordered_map< size_t, std::vector< Complex > > cache;
-   auto found = cache.find( n );
-   if( found != cache.end() )
-      return found->second;
-   if( cache.size() >= 8 )
-      cache.clear();
-   std::vector< Complex > table;
-   table.reserve( n );
-   for( size_t L = 4; L <= n; L <<= 1 )
-      for( size_t k = 0; k < L / 2; ++k )
-         table.emplace_back( static_cast< double >( static_cast< float >( k ) / static_cast< float >( L ) ) );
-   return cache.emplace( n, std::move( table ) ).first->second;
-}
-
-// One stage's butterflies over [begin, end): for each block of length L the even half
-// e and the odd half o become e + o w and e - o w.
-inline void fftStage( Complex* x, size_t begin, size_t end, size_t L, const Complex* w )
-{
-   const size_t half = L / 2;
-   for( size_t base = begin; base < end; base += L )
-   {
-      Complex* e = x + base;
-      Complex* o = e + half;
-      for( size_t k = 0; k < half; ++k )
-      {
-         const Complex t = o[k] * w[k];
-         const Complex ek = e[k];
-         e[k] = ek + t;
-         o[k] = ek - t;
-      }
-   }
-}
-
-// Two successive stages, of lengths L and 2L, in one pass: each group of four elements
-// takes its two length-L butterflies, then its two length-2L ones.
-inline void fftStagePair( Complex* x, size_t begin, size_t end, size_t L, const Complex* wL, const Complex* w2L )
-{
-   const size_t q = L / 2;
-   for( size_t base = begin; base < end; base += 2 * L )
-   {
-      Complex* p0 = x + base;
-      Complex* p1 = p0 + q;
-      Complex* p2 = p0 + L;
-      Complex* p3 = p2 + q;
-      for( size_t k = 0; k < q; ++k )
-      {
-         const Complex t = p1[k] * wL[k];
-         const Complex b0 = p0[k] + t, b1 = p0[k] - t;
-         const Complex t2 = p3[k] * wL[k];
-         const Complex b2 = p2[k] + t2, b3 = p2[k] - t2;
-         const Complex u = b2 * w2L[k];
-         const Complex u2 = b3 * w2L[q + k];
-         p0[k] = b0 + u;
-         p2[k] = b0 - u;
-         p1[k] = b1 + u2;
-         p3[k] = b1 - u2;
-      }
-   }
-}
-
-// Stages of lengths from first to last (powers of two) over [begin, end), two at a time
-// where it can; w points at the twiddles of length first.
-inline void fftStages( Complex* x, size_t begin, size_t end, size_t first, size_t last, const Complex* w )
-{
-   size_t L = first;
-   for( ; 2 * L <= last; L *= 4 )
-   {
-      fftStagePair( x, begin, end, L, w, w + L / 2 );
-      w += L / 2 + L;
-   }
-   if( L <= last )
-      fftStage( x, begin, end, L, w );
-}
-
-// Radix-2 decimation in time on n = 2^m elements, the butterflies of the recursive
-// transform in an iterative order: bit reversal, then stages of growing length. Stages
-// up to a cache-sized block run block by block.
-void fftPow2( Complex* x, size_t n )
-{
-   for( size_t i = 1, j = 0; i < n; ++i )
-   {
-      size_t bit = n >> 1;
-      for( ; j & bit; bit >>= 1 )
-         j ^= bit;
-      j ^= bit;
-      if( i < j )
-         std::swap( x[i], x[j] );
-   }
-   for( size_t i = 0; i + 1 < n; i += 2 )
-   {
-      const Complex a = x[i];
-      x[i] = a + x[i + 1];
-      x[i + 1] = a - x[i + 1];
-   }
-   if( n < 4 )
-      return;
-   const Complex* table = fftTwiddles( n ).data();
-   constexpr size_t BLOCK = size_t( 1 ) << 12;
-   const size_t block = std::min( n, BLOCK );
-   for( size_t begin = 0; begin < n; begin += block )
-      fftStages( x, begin, begin + block, 4, block, table );
-   if( block < n )
-      fftStages( x, 0, n, 2 * block, n, table + ( block - 2 ) ); // stages 4..block hold block - 2 twiddles
-}
-
-void conjugateAll( std::vector< Complex >& v )
-{
-   for( Complex& c : v )
-      c.img = -c.img;
-}
-
-void conjugateScaleAll( std::vector< Complex >& v, double n )
-{
-   for( Complex& c : v )
-      c = Complex( c.real / n, -c.img / n );
-}
-
-// Transforms the columns [0, width) of the rows, a few columns at a time.
-void fftColumns( std::vector< std::vector< Complex > >& fc, size_t width, bool inverse )
-{
-   const size_t rows = fc.size();
-   const size_t n = std::bit_ceil( rows );
-   constexpr size_t GROUP = 8;
-   std::vector< std::vector< Complex > > cols( GROUP );
-   for( size_t c0 = 0; c0 < width; c0 += GROUP )
-   {
-      const size_t g = std::min( GROUP, width - c0 );
-      for( size_t k = 0; k < g; ++k )
-         cols[k].assign( n, Complex( 0.0, 0.0 ) );
-      for( size_t r = 0; r < rows; ++r )
-         for( size_t k = 0; k < g; ++k )
-            cols[k][r] = fc[r][c0 + k];
-      for( size_t k = 0; k < g; ++k )
-      {
-         if( inverse )
-            conjugateAll( cols[k] );
-         fftPow2( cols[k].data(), n );
-         if( inverse )
-            conjugateScaleAll( cols[k], double( rows ) );
-      }
-      for( size_t r = 0; r < rows; ++r )
-         for( size_t k = 0; k < g; ++k )
-            fc[r][c0 + k] = cols[k][r];
-   }
-}
-} // namespace
-
-void NyraUtilities::fft( std::vector< Complex >& fc )
-{
-   if( fc.empty() )
-   {
-      std::cout << "NyraUtilities::fft not intended for use with 0-length vectors.\n";
-      return;
-   }
-   const size_t n = std::bit_ceil( fc.size() );
-   fc.resize( n, Complex( 0.0, 0.0 ) );
-   fftPow2( fc.data(), n );
-}
-
-void NyraUtilities::ifft( std::vector< Complex >& fc )
-{
-   conjugateAll( fc );
-   fft( fc );
-   conjugateScaleAll( fc, double( fc.size() ) );
-}
-
-void NyraUtilities::fft( std::vector< std::vector< Complex > >& fc )
-{
-   if( fc.empty() )
-   {
-      std::cout << "NyraUtilities::fft not intended for use with 0-length vectors.\n";
-      return;
-   }
-   const size_t width = std::bit_ceil( std::max< size_t >( fc[0].size(), 1 ) );
-   fc.resize( std::bit_ceil( fc.size() ) );
-   for( auto& row : fc )
-      if( row.size() < width )
-         row.resize( width, Complex( 0.0, 0.0 ) );
-   for( auto& row : fc )
-      fft( row );
-   fftColumns( fc, width, false );
-}
-
-void NyraUtilities::ifft( std::vector< std::vector< Complex > >& fc )
-{
-   if( fc.empty() )
-   {
-      std::cout << "NyraUtilities::fft not intended for use with 0-length vectors.\n";
-      return;
-   }
-   for( auto& row : fc )
-      ifft( row );
-   // Rows shorter than row 0 (only a grid that did not come from fft has them) take
-   // zeros, so that every column has an element in every row.
-   const size_t width = fc[0].size();
-   for( auto& row : fc )
-      if( row.size() < width )
-         row.resize( width, Complex( 0.0, 0.0 ) );
-   fftColumns( fc, width, true );
-   // Elements beyond row 0's width belong to no column; they take the column step's scale.
-   const double rows = double( fc.size() );
-   for( auto& row : fc )
-      for( size_t c = width; c < row.size(); ++c )
-         row[c] = row[c] / rows;
-}
-
-// =======================================================================================
-// n-dimensional vectors
+// 21. n-dimensional vectors
 // =======================================================================================
 
 namespace
@@ -2279,97 +2437,8 @@ NyraGeometricTerm intersectLinePlane( const std::vector< double >& rayTail, cons
 }
 
 // =======================================================================================
-// Colour spaces, image metrics' older free forms, histogram and bilinear helpers
+// 22. Image metrics' older free forms
 // =======================================================================================
-
-// ---- colour spaces ----
-
-Vector NyraUtilities::convertHSVtoRGB( const Vector& hsv )
-{
-   return Nyra::convertHSVtoRGB< float >( hsv );
-}
-
-Vector NyraUtilities::convertRGBtoHSV( const Vector& rgb )
-{
-   return Nyra::convertRGBtoHSV< float >( rgb );
-}
-
-Vector NyraUtilities::convertRGBtoXYZ( const Vector& rgb255 )
-{
-   auto linear = []( float c ) {
-      c /= 255.0f;
-      return c < 0.04045f ? c / 12.92f : std::pow( ( c + 0.055f ) / 1.055f, 2.4f );
-   };
-   const float r = linear( rgb255.x ), g = linear( rgb255.y ), b = linear( rgb255.z );
-   return Vector( 0.412453f * r + 0.357580f * g + 0.180423f * b,  //
-                  0.212671f * r + 0.715160f * g + 0.072169f * b,  //
-                  0.019334f * r + 0.119193f * g + 0.950227f * b );
-}
-
-Vector NyraUtilities::convertXYZtoRGB( const Vector& xyz )
-{
-   auto compand = []( float c ) {
-      return c < 0.0031308f ? 12.92f * c : 1.055f * std::pow( c, 0.41666666f ) - 0.055f;
-   };
-   const float r = 3.240479f * xyz.x - 1.537150f * xyz.y - 0.498535f * xyz.z;
-   const float g = -0.969256f * xyz.x + 1.875992f * xyz.y + 0.041556f * xyz.z;
-   const float b = 0.055648f * xyz.x - 0.204043f * xyz.y + 1.057311f * xyz.z;
-   return Vector( compand( r ), compand( g ), compand( b ) ) * 255.0f;
-}
-
-Vector NyraUtilities::convertXYZtoCIELAB( const Vector& xyz, const Vector& referenceWhite )
-{
-   constexpr double threshold = 0.008856;
-   // Ratios divided in single precision, carried in double.
-   const double X = xyz.x / referenceWhite.x;
-   const double Y = xyz.y / referenceWhite.y;
-   const double Z = xyz.z / referenceWhite.z;
-   auto f = []( double u ) {
-      // 1/3, 7.787 and 16/116, each rounded to single precision.
-      return u > threshold ? std::pow( u, 0.3333333432674408 ) : 7.7870001792907715 * u + 0.13793103396892548;
-   };
-   const double L = Y > threshold ? 116.0 * std::pow( Y, 1.0 / 3.0 ) - 16.0 : 903.3 * Y;
-   const double fX = f( X ), fY = f( Y ), fZ = f( Z );
-   return Vector( static_cast< float >( L ), static_cast< float >( 500.0 * ( fX - fY ) ),
-                  static_cast< float >( 200.0 * ( fY - fZ ) ) );
-}
-
-Vector NyraUtilities::convertCIELABtoXYZ( const Vector& lab, const Vector& referenceWhite )
-{
-   const float P = ( 16.0f + lab.x ) / 116.0f;
-   auto cube = []( double v ) { return v * v * v; };
-   return Vector( static_cast< float >( referenceWhite.x * cube( lab.y / 500.0f + P ) ),
-                  static_cast< float >( referenceWhite.y * cube( P ) ),
-                  static_cast< float >( referenceWhite.z * cube( P - lab.z / 200.0f ) ) );
-}
-
-Vector NyraUtilities::convertCIELABtoCIELCH( const Vector& lab )
-{
-   const float C = std::sqrt( lab.y * lab.y + lab.z * lab.z );
-   const bool achromatic = std::fabs( lab.z ) < 1e-4f && std::fabs( lab.y ) < 1e-4f;
-   const float angle = achromatic ? TWOPI : std::atan2( lab.z, lab.y );
-   float hue = angle / PI * 180.0f;
-   if( !( angle > 0.0f ) )
-      hue += 360.0f;
-   if( hue < 0.0f )
-      hue += 360.0f;
-   else if( hue > 360.0f )
-      hue -= 360.0f;
-   return Vector( lab.x, C, hue );
-}
-
-double NyraUtilities::convertRGBtoLuminance( const Vector& rgb )
-{
-   return 0.3f * rgb.x + 0.59f * rgb.y + 0.11f * rgb.z;
-}
-
-double NyraUtilities::convertRGBtoLuminance( unsigned char red, unsigned char green, unsigned char blue )
-{
-   return convertRGBtoLuminance( Vector( static_cast< float >( red ), static_cast< float >( green ),
-                                         static_cast< float >( blue ) ) );
-}
-
-// ---- image metrics: older free forms ----
 
 double convertRGBtoLuminance( unsigned char red, unsigned char green, unsigned char blue )
 {
@@ -2423,7 +2492,9 @@ float calculateWeightedMipmapDifferenceBetweenTwoRGBImages( NyraFrameCapture* a,
       reinterpret_cast< unsigned char* >( b->getPixelData() ) );
 }
 
-// ---- screen-coordinate, histogram and bilinear helpers ----
+// =======================================================================================
+// 23. Screen-coordinate, histogram and bilinear helpers
+// =======================================================================================
 
 std::pair< float, float > convertPixelCoordToOpenGLScreenCoord( int x, int y )
 {

@@ -1,12 +1,32 @@
 #pragma once
 // The engine's toolbox of stateless helpers: text files, number forwarders,
 // string splitting and trimming, list printers, geometric queries and image surfaces.
-// Sections: NyraUtilities members (text files, numbers, lists, regular expressions,
-// colour spaces, geometric queries; then the numerics: GPS and UTC time, geodesy and
-// interpolation, convex hull, Delaunay triangulation and gridded triangles, FFT and
-// n-dimensional vectors); free functions (strings, tolerance tests, line and point
-// queries, volume tests, image surfaces, image metrics' older free forms,
-// screen-coordinate, histogram and bilinear helpers).
+// Sections, each under a numbered banner here and in NyraUtilities.cpp, in this order:
+//   NyraUtilities members
+//    1. Text files
+//    2. Number forwarders and ordinal form
+//    3. List printers
+//    4. Regular expressions
+//    5. Colour spaces
+//    6. Geometric queries
+//    7. GPS and UTC time
+//    8. Geodesy and interpolation
+//    9. Convex hull
+//   10. Gridded triangles
+//   11. FFT
+//   Free functions of namespace Nyra
+//   12. Strings
+//   13. Tolerance tests
+//   14. Line and point queries
+//   15. Volume tests
+//   16. Image surfaces
+//   17. UTC time text
+//   18. Interpolation and powers of two
+//   19. Convex hull helpers
+//   20. Delaunay triangulation
+//   21. n-dimensional vectors
+//   22. Image metrics' older free forms
+//   23. Screen-coordinate, histogram and bilinear helpers
 #include <chrono>
 #include <cstdint>
 #include <iosfwd>
@@ -57,6 +77,8 @@ namespace Nyra
 class NyraUtilities
 {
 public:
+   // --- 1. Text files ------------------------------------------------------------------
+
    // Reads the whole file, byte for byte, into outContents. False (and
    // outContents untouched) when the file cannot be opened or read.
    static bool readASCIITxtFile( const std::string& pathToFile, std::string& outContents );
@@ -71,6 +93,8 @@ public:
    // cannot be read.
    static bool readASCII3DVecListFromFile( const std::string& pathToFile, std::vector< Vector >& vectors,
                                            bool useRegexParse_FloatingPt );
+
+   // --- 2. Number forwarders and ordinal form ------------------------------------------
 
    // Plain-value forms of the text-to-number conversions of NyraUtil_string;
    // text that does not convert gives 0.
@@ -94,11 +118,15 @@ public:
    // 13th, 21st, 111th; negative numbers take the suffix of their magnitude.
    std::string toOrdinalForm( int x );
 
+   // --- 3. List printers ---------------------------------------------------------------
+
    // One line per entry; columnWidth 0 numbers the entries, a positive width
    // labels them by [row, column].
    static std::string printOpenGLVertexList( GLfloat* vertices, size_t numVerts, size_t columnWidth );
    static std::string printOpenGLTex2DList( GLfloat* texCoords, size_t numVerts, size_t columnWidth );
    static std::string printOpenGLIndexList( GLuint* indices, size_t numIndices, size_t columnWidth );
+
+   // --- 4. Regular expressions ---------------------------------------------------------
 
    // Pieces of contents between matches of regEx (Perl syntax); an invalid
    // pattern prints an error and gives an empty list.
@@ -107,7 +135,7 @@ public:
    // error and gives an empty list.
    static std::vector< std::string > regExMatchAllOccurrences( const std::string& contents, const std::string& regEx );
 
-   // --- Colour spaces -------------------------------------------------------------------
+   // --- 5. Colour spaces ---------------------------------------------------------------
    // sRGB (0..255, D65) <-> CIE XYZ (white Y = 1) <-> CIE L*a*b* -> L*C*h (hue in degrees,
    // (0, 360]). The constants and precisions fix the image metrics' numbers.
 
@@ -127,7 +155,7 @@ public:
    static double convertRGBtoLuminance( const Vector& rgb );
    static double convertRGBtoLuminance( unsigned char red, unsigned char green, unsigned char blue );
 
-   // --- Geometric queries -------------------------------------------------------------
+   // --- 6. Geometric queries -----------------------------------------------------------
 
    /// 2-D point-in-quad test on (x, y) pairs: true when the point lies strictly on the
    /// inner side of every edge of a counter-clockwise quad (y up).
@@ -161,7 +189,7 @@ public:
    static Vector trilinearlyInterpolatePointInTriangle( const Vector& triPtAa, const Vector& triPtBa,
                                                         const Vector& triPtCa, const Vector& contactPta );
 
-   // --- GPS and UTC time ----------------------------------------------------------------
+   // --- 7. GPS and UTC time ------------------------------------------------------------
    // GPS time is counted from 1980-01-06 00:00:00 UTC and runs a fixed 18 s ahead of UTC
    // (one constant, not a table by date). A GPS week is 604800 s; the week number is the
    // UTC week and the 18 s are added to the seconds after the split, so the seconds of a
@@ -198,7 +226,7 @@ public:
    static std::chrono::system_clock::time_point nyraConvertStringToTimePoint( const std::string& strToParse,
                                                                            const std::string& fmt );
 
-   // --- Geodesy and interpolation -------------------------------------------------------
+   // --- 8. Geodesy and interpolation ---------------------------------------------------
    // Positions are (latitude degrees, longitude degrees, altitude metres) on WGS84;
    // azimuths and headings are degrees from north, positive towards east.
 
@@ -217,7 +245,7 @@ public:
    static float lerp( float a, float b, float t );
    static double lerp( double a, double b, double t );
 
-   // --- Convex hull ---------------------------------------------------------------------
+   // --- 9. Convex hull -----------------------------------------------------------------
    // Graham's scan in x and y (z carried along). The result is the strict corners,
    // counter-clockwise (y up) from the pivot: the earliest lowest point (with three or
    // more lowest points, the earliest of them that is leftmost or rightmost). The input
@@ -230,14 +258,14 @@ public:
    /// Not implemented: says so and returns the points unchanged.
    static std::vector< Vector > pruneColinearPointsFromConvexHull( const std::vector< Vector >& points );
 
-   // --- Gridded triangles ---------------------------------------------------------------
+   // --- 10. Gridded triangles ----------------------------------------------------------
 
    /// A new mesh generator (owned by the caller) of x * y points (three floats each, y
    /// rows of x points) with two triangles per grid cell; x or y below 2 makes no cells.
    /// Prints the vertex and index counts.
    static ModelMeshRenderDataGenerator* convertVerticesToGridedTriangles( float* vertices, int x, int y );
 
-   // --- FFT -----------------------------------------------------------------------------
+   // --- 11. FFT ------------------------------------------------------------------------
    // Radix-2 transforms in place, X[k] = sum x[n] e^(-2 pi i k n / N), unscaled forward,
    // 1/N inverse. Lengths are padded with zeros to a power of two. Twiddle factors are
    // Complex(root) with root = k / N formed in single precision, so results agree with an
@@ -253,6 +281,8 @@ public:
    /// Inverse of the 2-D transform on the grid as it is (no padding of its own).
    static void ifft( std::vector< std::vector< Complex > >& fc );
 };
+
+// --- 12. Strings -----------------------------------------------------------------------
 
 // The non-empty pieces of toSplit between occurrences of any delimiter.
 // Empty delimiters are ignored; a longer delimiter is skipped whole.
@@ -270,7 +300,7 @@ std::string nyraRemoveLeadingPathFromFileName( const std::string& fileName );
 // Each byte as an unsigned decimal followed by one blank.
 std::string printBytes( char* dataPtr, unsigned int numBytesToPrint );
 
-// --- Tolerance tests of the toolbox ----------------------------------------------------
+// --- 13. Tolerance tests ---------------------------------------------------------------
 // Non-template overloads, distinct from the inclusive templates isFloatZero<T> and
 // isFloatEqual<T> of the math types: the isFloatZero forms here are strict.
 
@@ -280,7 +310,7 @@ bool isFloatZero( double x );                ///< |x| < 1e-6 (the single-precisi
 bool isFloatZero( double x, double epsilon ); ///< |x| < epsilon
 bool isFloatEqual( float x, float y, float epsilon ); ///< |x - y| <= epsilon
 
-// --- Line and point queries ------------------------------------------------------------
+// --- 14. Line and point queries --------------------------------------------------------
 // A line runs through rayTail (t = 0) and rayHead (t = 1); a segment is 0 <= t <= 1.
 // A point p is outside a plane when n . p > d. A prism is six planes with outward normals.
 
@@ -307,7 +337,7 @@ bool isInsideTriangle( const Vector& point, const Vector& a, const Vector& b, co
 /// Conservative: false only when all three vertices lie outside one plane.
 bool isPossiblyInsideRectangularPrism( const NyraGeometryTriangleIndexed& tri, const NyraGeometryPlane* prism );
 
-// --- Volume tests ----------------------------------------------------------------------
+// --- 15. Volume tests ------------------------------------------------------------------
 
 /// Separating-axis test; touching boxes overlap.
 bool intersectOBBagainstOBB( const NyraGeometryOBB& a, const NyraGeometryOBB& b );
@@ -318,7 +348,8 @@ bool intersectFrustumAgainstOBB( const NyraGeometryFrustum& f, const NyraGeometr
 /// Not implemented: says so and returns false.
 bool intersectAABBagainstOBB( const NyraGeometryAABB& a, const NyraGeometryOBB& b );
 
-// ---- image surfaces (32-bit RGBA SDL surfaces) ----
+// --- 16. Image surfaces ----------------------------------------------------------------
+// 32-bit RGBA SDL surfaces.
 
 // One pixel of a 32-bit surface: bytes 0 to 3 in memory order.
 struct tColorRGBA
@@ -344,14 +375,12 @@ SDL_Surface* nyraResizeSDLSurfaceRGBA( SDL_Surface* src, unsigned int dstPixelWi
 // first and last pixel centres take the edge value. Writes *data.
 void nyraBilinearInterpolation( SDL_Surface* src, tColorRGBA* data, float x, float y );
 
-// =======================================================================================
-// Numerics: GPS time, geodesy, interpolation, Delaunay triangulation, n-D vectors
-// =======================================================================================
+// --- 17. UTC time text -----------------------------------------------------------------
 
 // UTC instant in the fixed form "%Y.%b.%d_%H.%M.%S.UTC", e.g. "2024.Jan.05_13.07.09.123456789.UTC".
 std::ostream& operator<<( std::ostream& os, const std::chrono::system_clock::time_point& tp );
 
-// --- Interpolation and powers of two ---------------------------------------------------
+// --- 18. Interpolation and powers of two -----------------------------------------------
 
 /// The value at locationToFindValueFor on the line through the two samples (value1 when
 /// the locations coincide); extrapolates outside the interval.
@@ -366,14 +395,14 @@ unsigned int nextPowerOf2( unsigned int x );
 /// Smallest power of two not below x, at least 1; 0 above 2^30 (no int power exists).
 int nyraNextPowerOf2( int x );
 
-// --- Convex hull helpers ---------------------------------------------------------------
+// --- 19. Convex hull helpers -----------------------------------------------------------
 
 /// Twice the signed area of p1 p2 p3 in x and y: positive for a counter-clockwise turn.
 /// The float form computes in float.
 double ccw( Vector p1, Vector p2, Vector p3 );
 double ccw( VectorD p1, VectorD p2, VectorD p3 );
 
-// --- Delaunay triangulation ------------------------------------------------------------
+// --- 20. Delaunay triangulation --------------------------------------------------------
 
 /// Orders vectors by x, then y, then z.
 struct NyraVectorCompartator
@@ -408,7 +437,7 @@ public:
 void nyraGenerateDelaunayTriangulationForVertices( std::vector< Vector >& inputVertices,
                                                    std::vector< unsigned int >& topology );
 
-// --- n-dimensional vectors -------------------------------------------------------------
+// --- 21. n-dimensional vectors ---------------------------------------------------------
 // std::vector<double> of any length. Combining vectors of different lengths: dotProduct
 // warns and returns 0; sumVector and subtractVector print an error and stop the process.
 
@@ -427,7 +456,9 @@ NyraGeometricTerm intersectLinePlane( const std::vector< double >& rayTail, cons
                                       const std::vector< double >& nDimPointInPlane,
                                       const std::vector< double >& nDimPlaneNormal, std::vector< double >& output,
                                       bool isLineSegment );
-// ---- image metrics: older free forms (no mask) ----
+
+// --- 22. Image metrics' older free forms -----------------------------------------------
+// The forms without a mask.
 // Buffers are width x height pixels of 3 bytes, red first, row 0 first. The
 // capture overloads check their arguments as NyraUtilitiesImageComparisonMetrics does.
 
@@ -445,7 +476,7 @@ float calculateWeightedMipmapDifferenceBetweenTwoRGBImages( size_t width, size_t
                                                             unsigned char* image2 );
 float calculateWeightedMipmapDifferenceBetweenTwoRGBImages( NyraFrameCapture* a, NyraFrameCapture* b );
 
-// ---- screen-coordinate, histogram and bilinear helpers ----
+// --- 23. Screen-coordinate, histogram and bilinear helpers -----------------------------
 
 /// Window pixel (x right, y down from the top) to (x / w, (h - y) / h) of the
 /// current window size.

@@ -8,11 +8,11 @@
 
 #include <fmt/core.h>
 
-#include "GLSLShaderDataShared.h"
 #include "MGLNullModel.h"
 #include "ManagerOpenGLState.h"
 #include "Model.h"
 #include "NyraGeometryRayVsFace.h"
+#include "NyraUtil_console.h"
 #include "NyraUtil_string.h"
 #include "WOGJoint.h"
 

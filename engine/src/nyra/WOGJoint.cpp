@@ -5,12 +5,12 @@
 #include <iostream>
 
 #include "Camera.h"
-#include "GLSLShaderDataShared.h"
 #include "GLSLShaderDefaultIndexedGeometryLinesGL32.h"
 #include "IndexedGeometryAxes.h"
 #include "ManagerOpenGLState.h"
 #include "ManagerShader.h"
 #include "Model.h"
+#include "NyraUtil_console.h"
 #include "WO.h"
 
 // Index

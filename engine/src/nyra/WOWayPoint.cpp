@@ -1,12 +1,12 @@
 #include "WOWayPoint.h"
 
 #include "Camera.h"
-#include "GLSLShaderDataShared.h"
 #include "GLView.h"
 #include "IndexedGeometrySphereTriStrip.h"
 #include "ManagerOpenGLState.h"
 #include "ManagerSDLTime.h"
 #include "ModelMeshSkin.h"
+#include "NyraUtil_console.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "GLSLShaderDataShared.h"
 #include "GLView.h"
 #include "ManagerGLView.h"
+#include "NyraUtil_console.h"
 #include "NyraUtil_string.h"
 #include "WO.h"
 #include "WOGUI.h"
