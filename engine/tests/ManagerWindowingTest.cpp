@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <regex>
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerOpenGLState.h"
 #include "ManagerWindowing.h"
@@ -439,4 +440,195 @@ TEST( ManagerWindowing, ShutdownReportsAPendingSDLError )
    EXPECT_TRUE( out.starts_with( "WARNING: " ) ) << out;
    EXPECT_TRUE( out.ends_with( ": SDL_Error reports: 'left over\n" ) ) << out;
    EXPECT_FALSE( ManagerWindowing::windowExists() );
+}
+
+// ---- The printed sequence of a start ---------------------------------------
+
+// What init embeds in its output that the test takes again after it.
+enum class EmbeddedReport
+{
+   None,
+   GLStateReread,  ///< the GL state report of the start-up resize
+   WindowSettings, ///< ManagerWindowing::toString() with the window error pending
+};
+
+struct StartCase
+{
+   const char* name;
+   std::vector< std::string > args;
+   bool windowMade;
+   const char* failurePrefix; ///< getStartFailure() up to SDL's quoted reason
+   EmbeddedReport report;
+   /// The whole output, with source locations as "<file>.cpp:#", "{reason}" for
+   /// SDL's quoted reason and "{report}" for the embedded report.
+   std::string expected;
+};
+
+void PrintTo( const StartCase& c, std::ostream* os )
+{
+   *os << c.name;
+}
+
+class ManagerWindowingStartOutput : public testing::TestWithParam< StartCase >
+{
+};
+
+// Pieces of the expected output shared by several starts.
+const std::string invalidSamples = "WARNING: ManagerWindowing.cpp:#:\n"
+                                   "   Invalid number of multi-samples specified. Valid values include:\n"
+                                   "2, 4, 8, 16, 32\n"
+                                   "NOT SETTING MSAA in SDL...\n";
+
+std::string stereoLine( int enabled )
+{
+   return "Stereoscopic Rendering Enabled: " + std::to_string( enabled ) + "\n";
+}
+
+const std::string windowAndContextRequested = "Creating Window...\n"
+                                              "Window successfully created...\n"
+                                              "Creating OpenGL Context...\n";
+
+// From the context's report to the end of a start that made its window.
+std::string contextMadeAndCurrent( const std::string& version, const std::string& requested,
+                                   const std::string& sdlProfile )
+{
+   return "Successfully created OpenGL Context. SDL reports instantiated version is " + version +
+          "... ManagerWindowing.cpp:#\n"
+          "Depth: 24\n"
+          "ManagerWindowing::init(): Attempted to create OpenGL Context Version " +
+          version +
+          "\n"
+          "   OpenGL Context Profile requested in .conf file is " +
+          requested +
+          "\n"
+          "   SDL Reports creation of OpenGL Context: SDL_GL_CONTEXT_PROFILE_" +
+          sdlProfile +
+          "\n"
+          "Init of GLEW was successful...\n"
+          "OpenGL Context successfully created...\n"
+          "Making OpenGL Context the current Context...\n"
+          "{report}"
+          "ManagerWindowing has been initialized...\n";
+}
+
+std::vector< std::string > smallWindowWithoutSamples( std::initializer_list< const char* > more )
+{
+   std::vector< std::string > args = { "{width=64}", "{height=48}", "{SDL_GL_MULTISAMPLESAMPLES=0}" };
+   args.insert( args.end(), more.begin(), more.end() );
+   return args;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+   Cases, ManagerWindowingStartOutput,
+   testing::Values(
+      StartCase{ "Compatibility21WithSamples", NyraTest::glWindowArgs( GLContextKind::Compatibility21 ), true, "",
+                 EmbeddedReport::GLStateReread,
+                 "Initialized SDL...\n"
+                 "Multi-Sampled Anti-Aliasing (MSAA): ENABLED x 4. ManagerWindowing.cpp:#\n"
+                 "     via SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES)...\n" +
+                    stereoLine( 0 ) + windowAndContextRequested +
+                    contextMadeAndCurrent( "2.1", "COMPATIBILITY", "COMPATIBILITY" ) },
+      // Core asked below 3.2: SDL is asked for compatibility, the request line still says core.
+      StartCase{ "Core31", smallWindowWithoutSamples( { "{glContextVersion=3.1}", "{glContextProfile=core}" } ),
+                 true, "", EmbeddedReport::GLStateReread,
+                 "Initialized SDL...\n" + invalidSamples + stereoLine( 0 ) + windowAndContextRequested +
+                    contextMadeAndCurrent( "3.1", "CORE", "COMPATIBILITY" ) },
+      StartCase{ "Core33SplitStereo",
+                 smallWindowWithoutSamples( { "{glContextVersion=3.3}", "{glContextProfile=core}", "{usestereo=1}",
+                                              "{stereomode=splitvertical}" } ),
+                 true, "", EmbeddedReport::GLStateReread,
+                 "Initialized SDL...\n" + invalidSamples + stereoLine( 1 ) + windowAndContextRequested +
+                    contextMadeAndCurrent( "3.3", "CORE", "CORE" ) },
+      // A version the driver lacks: the context fails; nothing waits on input.
+      StartCase{ "ContextVersionTheDriverLacks",
+                 smallWindowWithoutSamples( { "{glContextVersion=9.9}", "{glContextProfile=core}" } ), false,
+                 "could not create an OpenGL 9.9 core profile context: '", EmbeddedReport::None,
+                 "Initialized SDL...\n" + invalidSamples + stereoLine( 0 ) + windowAndContextRequested +
+                    "ERROR ManagerWindowing::init(): Failed to create OpenGL Context Window: '{reason}'\n"
+                    "Pausing... (remove me)\n"
+                    "\n"
+                    "GL Major Version is 1, ignoring state query to avoid glew null pointers...\n"
+                    "\n" },
+      // Xvfb has no quad-buffered visual: the window itself fails.
+      StartCase{ "QuadBufferedStereoWithoutAVisual",
+                 smallWindowWithoutSamples( { "{usestereo=1}", "{stereomode=full}" } ), false,
+                 "could not create a 64 x 48 window: '", EmbeddedReport::WindowSettings,
+                 "Initialized SDL...\n" + invalidSamples + stereoLine( 1 ) +
+                    "Creating Window...\n"
+                    "\n"
+                    "{report}"
+                    "\n"
+                    "ERROR ManagerWindowing::init(): Failed to create SDL 2.0 Window...\n"
+                    "Cannot create OpenGL Context, returning from ManagerWindows::init early... SDL Error is: "
+                    "'{reason}'\n" } ),
+   []( const testing::TestParamInfo< StartCase >& info ) { return std::string( info.param.name ); } );
+
+void replaceAll( std::string& text, const std::string& from, const std::string& to )
+{
+   for( size_t at = text.find( from ); at != std::string::npos; at = text.find( from, at + to.size() ) )
+      text.replace( at, from.size(), to );
+}
+
+// init prints its lines in one fixed sequence, the same on every path through it.
+TEST_P( ManagerWindowingStartOutput, LinesComeInTheirFixedSequence )
+{
+   if( !NyraTest::hasDisplay() )
+      GTEST_SKIP() << "no X display";
+   const StartCase& c = GetParam();
+   const std::string raw = initWith( c.args );
+   const std::string out = std::regex_replace( raw, std::regex( "[^ \n]*/([A-Za-z_]+\\.cpp):[0-9]+" ), "$1:#" );
+   ASSERT_EQ( ManagerWindowing::windowExists(), c.windowMade ) << out;
+
+   // SDL's own reason, quoted in the start failure.
+   const std::string failure = ManagerWindowing::getStartFailure();
+   ASSERT_TRUE( failure.starts_with( c.failurePrefix ) ) << failure;
+   std::string reason;
+   if( !c.windowMade )
+   {
+      ASSERT_TRUE( failure.ends_with( "'" ) ) << failure;
+      reason = failure.substr( std::string( c.failurePrefix ).size() );
+      reason.pop_back();
+      EXPECT_FALSE( reason.empty() ) << failure;
+   }
+
+   std::string report;
+   if( c.report == EmbeddedReport::GLStateReread )
+   {
+      testing::internal::CaptureStdout();
+      ManagerOpenGLState::reInitOpenGLState();
+      report = testing::internal::GetCapturedStdout();
+      EXPECT_TRUE( contains( report, "ManagerOpenGLState::toString():\n" ) ) << report;
+   }
+   else if( c.report == EmbeddedReport::WindowSettings )
+   {
+      SDL_SetError( "%s", reason.c_str() );
+      report = ManagerWindowing::toString();
+   }
+
+   std::string expected = c.expected;
+   replaceAll( expected, "{reason}", reason );
+   replaceAll( expected, "{report}", report );
+   EXPECT_EQ( out, expected );
+   ManagerWindowing::shutdown();
+}
+
+// A version that cannot be read ends the program when a window is asked for;
+// without a window the version is never read.
+TEST( ManagerWindowing, AnUnreadableContextVersionEndsOnlyAWindowedStart )
+{
+   const std::string out = initWith( { "{createwindow=0}", "{glContextVersion=latest}" } );
+   EXPECT_EQ( out, "" );
+   ManagerWindowing::shutdown();
+
+   if( !NyraTest::hasDisplay() )
+      GTEST_SKIP() << "no X display";
+   GTEST_FLAG_SET( death_test_style, "threadsafe" );
+   EXPECT_DEATH(
+      {
+         ::dup2( 2, 1 );
+         ManagerEnvironmentConfiguration::populateFromCommandLineArguments(
+            { "{createwindow=1}", "{glContextVersion=latest}" } );
+         ManagerWindowing::init();
+      },
+      "ERROR: .*: Unkown glContextVersion\\? Crash here, look at callstack\\.\\.\\." );
 }

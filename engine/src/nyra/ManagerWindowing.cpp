@@ -4,7 +4,10 @@
 #include <array>
 #include <fmt/format.h>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <tuple>
+#include <utility>
 #include "GLSLShaderDefaultLoadingScreenGL32.h"
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerFrameCapture.h"
@@ -57,6 +60,12 @@ const char* profileName( int sdlProfileMask )
    }
 }
 
+// "OpenGL 3.3 core profile context", as start failures name it.
+std::string contextDescription( unsigned int major, unsigned int minor, int sdlProfileMask )
+{
+   return fmt::format( "OpenGL {:d}.{:d} {:s} profile context", major, minor, profileName( sdlProfileMask ) );
+}
+
 // The SDL error text, cleared once read.
 std::string takeSDLError()
 {
@@ -78,37 +87,26 @@ int intSetting( const std::string& key, int fallback )
    return toInt( ManagerEnvironmentConfiguration::getVariableValue( key ) ).value_or( fallback );
 }
 
-} // namespace
-
-void ManagerWindowing::setMultisampleAttributes()
+// "glContextVersion" as (major, minor), parsed once; an empty value reads as
+// the configuration's single getters read it.
+std::pair< unsigned int, unsigned int > requestedGLContextVersion()
 {
-   msaaSamples = 0;
-   const auto value = ManagerEnvironmentConfiguration::existsVariableValue( "SDL_GL_MULTISAMPLESAMPLES" );
-   if( !value )
-   {
-      std::cout << "Multi-Sampled Anti-Aliasing (MSAA): NOT enabled via SDL. Environment does not contain "
-                   "SDL_GL_MULTISAMPLESAMPLES=n: "
-                << NYRA_FILE_LINE_STR << "\n";
-      return;
-   }
-   const int n = toInt( *value ).value_or( -1 );
-   if( n != 2 && n != 4 && n != 8 && n != 16 && n != 32 )
-   {
-      std::cout << "WARNING: " << NYRA_FILE_LINE_STR << ":\n"
-                << "   Invalid number of multi-samples specified. Valid values include:\n"
-                << "2, 4, 8, 16, 32\n"
-                << "NOT SETTING MSAA in SDL...\n";
-      return;
-   }
-   std::cout << "Multi-Sampled Anti-Aliasing (MSAA): ENABLED x " << n << ". " << NYRA_FILE_LINE_STR
-             << "\n     via SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES)...\n";
-   SDL_GL_SetAttribute( SDL_GL_MULTISAMPLEBUFFERS, 1 );
-   SDL_GL_SetAttribute( SDL_GL_MULTISAMPLESAMPLES, n );
-   msaaSamples = n;
+   using Config = ManagerEnvironmentConfiguration;
+   if( Config::getVariableValue( "glContextVersion" ).empty() )
+      return { Config::getGLRequestedMajorVersion(), Config::getGLRequestedMinorVersion() };
+   const auto [major, minor] = Config::getGLRequestedVersion();
+   return { static_cast< unsigned int >( major ), static_cast< unsigned int >( minor ) };
 }
 
-namespace
+// SDL mask of the profile "glContextProfile" names: core, ES, else compatibility.
+int requestedGLProfileMask()
 {
+   if( ManagerEnvironmentConfiguration::isGLRequestedContextProfileCore() )
+      return SDL_GL_CONTEXT_PROFILE_CORE;
+   if( ManagerEnvironmentConfiguration::isGLRequestedContextProfileES() )
+      return SDL_GL_CONTEXT_PROFILE_ES;
+   return SDL_GL_CONTEXT_PROFILE_COMPATIBILITY;
+}
 
 // SDL_Init stops every subsystem it started when one of them fails, video
 // included, and a window made after that gets none of the GL attributes set
@@ -135,6 +133,152 @@ void startSDLSubsystemsOneByOne()
 
 } // namespace
 
+// The window and context init() asks for, in the manner of a graphics
+// context's traits: every window setting read once, in the order init()
+// reports them. Past `createWindow` the fields are read only when it is true,
+// so a run without a window never reads the context settings.
+struct ManagerWindowing::WindowTraits
+{
+   int width = 1;  ///< "width", at least 1
+   int height = 1; ///< "height", at least 1
+   bool createWindow = false;
+
+   /// "SDL_GL_MULTISAMPLESAMPLES": absent when the key does not exist, -1 when not a number.
+   std::optional< int > samples;
+   bool stereo = false;    ///< "usestereo" is not exactly "0"
+   std::string stereoMode; ///< "stereomode": "full", "splithorizontal", "splitvertical", ...
+   unsigned int major = 0; ///< "glContextVersion"
+   unsigned int minor = 0;
+   int requestedProfileMask = SDL_GL_CONTEXT_PROFILE_COMPATIBILITY; ///< the profile "glContextProfile" names
+   int profileMask = SDL_GL_CONTEXT_PROFILE_COMPATIBILITY; ///< asked of SDL: the requested one from 3.2 on
+   int vsync = 1;                                          ///< swap interval, "vsync"
+};
+
+ManagerWindowing::WindowTraits ManagerWindowing::readWindowTraits()
+{
+   using Config = ManagerEnvironmentConfiguration;
+   WindowTraits t;
+   t.width = std::max( 1, Config::getWindowWidth() );
+   t.height = std::max( 1, Config::getWindowHeight() );
+   t.createWindow = intSetting( "createwindow", 1 ) != 0;
+   if( !t.createWindow )
+      return t;
+
+   if( const auto value = Config::existsVariableValue( "SDL_GL_MULTISAMPLESAMPLES" ) )
+      t.samples = toInt( *value ).value_or( -1 );
+   t.stereo = Config::getVariableValue( "usestereo" ) != "0";
+   t.stereoMode = Config::getVariableValue( "stereomode" );
+   std::tie( t.major, t.minor ) = requestedGLContextVersion();
+   t.requestedProfileMask = requestedGLProfileMask();
+   // Profiles exist from 3.2 on (unsigned comparisons, as the settings give them).
+   if( ( t.major > 2u && t.minor > 1u ) || t.major > 3u )
+      t.profileMask = t.requestedProfileMask;
+   t.vsync = intSetting( "vsync", 1 );
+   return t;
+}
+
+void ManagerWindowing::resetWindowState( const WindowTraits& traits )
+{
+   startFailure.clear();
+   WindowExists = false;
+   UsingStereoscopicRendering = false;
+   UsingStereoscopicRenderingSplitHorizontally = false;
+   UsingStereoscopicRenderingSplitVertically = false;
+   SDLVideoFlags = 0;
+   sdlWindow = nullptr;
+   maxWindowWd = 1920;
+   maxWindowHt = 1200;
+   windowWd = traits.width;
+   windowHt = traits.height;
+}
+
+bool ManagerWindowing::startSDL()
+{
+   if( SDL_Init( SDL_INIT_EVERYTHING ) != 0 )
+   {
+      std::cout << "ManagerWindowing::init(): Initialization SDL_ERROR: '" << takeSDLError() << "'\n";
+      startSDLSubsystemsOneByOne();
+   }
+   else
+      std::cout << "Initialized SDL...\n";
+   if( SDL_WasInit( SDL_INIT_VIDEO ) )
+      return true;
+   // SDL_CreateWindow would start video itself with SDL's default GL
+   // attributes (16-bit depth, no stencil, a 2.1 context): no window.
+   std::cout << "ERROR: " << NYRA_FILE_LINE_STR << ": SDL video did not start, no window is created...\n";
+   startFailure = "SDL video did not start, so no window could be created";
+   return false;
+}
+
+void ManagerWindowing::setGLAttributes( const WindowTraits& traits )
+{
+   if( SDL_GL_SetAttribute( SDL_GL_DEPTH_SIZE, 24 ) != 0 )
+      std::cout << "ERROR: " << NYRA_FILE_LINE_STR << ": Error setting depth: '" << takeSDLError() << "'\n";
+   SDL_GL_SetAttribute( SDL_GL_RED_SIZE, 8 );
+   SDL_GL_SetAttribute( SDL_GL_GREEN_SIZE, 8 );
+   SDL_GL_SetAttribute( SDL_GL_BLUE_SIZE, 8 );
+   SDL_GL_SetAttribute( SDL_GL_ALPHA_SIZE, 8 );
+   SDL_GL_SetAttribute( SDL_GL_STENCIL_SIZE, 8 );
+   SDL_GL_SetAttribute( SDL_GL_DOUBLEBUFFER, 1 );
+
+   setMultisampleAttributes( traits );
+
+   SDL_GL_SetAttribute( SDL_GL_ACCELERATED_VISUAL, 1 );
+
+   UsingStereoscopicRendering = traits.stereo;
+   SDL_GL_SetAttribute( SDL_GL_STEREO, traits.stereo && traits.stereoMode == "full" ? 1 : 0 );
+   UsingStereoscopicRenderingSplitHorizontally = traits.stereoMode == "splithorizontal";
+   UsingStereoscopicRenderingSplitVertically = traits.stereoMode == "splitvertical";
+   std::cout << "Stereoscopic Rendering Enabled: " << ( UsingStereoscopicRendering ? 1 : 0 ) << "\n";
+
+   SDL_GL_SetAttribute( SDL_GL_CONTEXT_MAJOR_VERSION, static_cast< int >( traits.major ) );
+   SDL_GL_SetAttribute( SDL_GL_CONTEXT_MINOR_VERSION, static_cast< int >( traits.minor ) );
+   SDL_GL_SetAttribute( SDL_GL_CONTEXT_PROFILE_MASK, traits.profileMask );
+   SDL_GL_SetAttribute( SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG );
+}
+
+void ManagerWindowing::setMultisampleAttributes( const WindowTraits& traits )
+{
+   msaaSamples = 0;
+   if( !traits.samples )
+   {
+      std::cout << "Multi-Sampled Anti-Aliasing (MSAA): NOT enabled via SDL. Environment does not contain "
+                   "SDL_GL_MULTISAMPLESAMPLES=n: "
+                << NYRA_FILE_LINE_STR << "\n";
+      return;
+   }
+   const int n = *traits.samples;
+   if( n != 2 && n != 4 && n != 8 && n != 16 && n != 32 )
+   {
+      std::cout << "WARNING: " << NYRA_FILE_LINE_STR << ":\n"
+                << "   Invalid number of multi-samples specified. Valid values include:\n"
+                << "2, 4, 8, 16, 32\n"
+                << "NOT SETTING MSAA in SDL...\n";
+      return;
+   }
+   std::cout << "Multi-Sampled Anti-Aliasing (MSAA): ENABLED x " << n << ". " << NYRA_FILE_LINE_STR
+             << "\n     via SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES)...\n";
+   SDL_GL_SetAttribute( SDL_GL_MULTISAMPLEBUFFERS, 1 );
+   SDL_GL_SetAttribute( SDL_GL_MULTISAMPLESAMPLES, n );
+   msaaSamples = n;
+}
+
+bool ManagerWindowing::makeWindow()
+{
+   SDLVideoFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+   std::cout << "Creating Window...\n";
+   sdlWindow = createWindowWithFewerSamplesOnFailure();
+   if( sdlWindow )
+      return true;
+   const std::string reason = SDL_GetError();
+   std::cout << "\n" << toString() << "\n"
+             << "ERROR ManagerWindowing::init(): Failed to create SDL 2.0 Window...\n"
+             << "Cannot create OpenGL Context, returning from ManagerWindows::init early... SDL Error is: '"
+             << reason << "'\n";
+   startFailure = fmt::format( "could not create a {:d} x {:d} window: '{:s}'", windowWd, windowHt, reason );
+   return false;
+}
+
 SDL_Window* ManagerWindowing::createWindowWithFewerSamplesOnFailure()
 {
    auto create = []() {
@@ -157,204 +301,135 @@ SDL_Window* ManagerWindowing::createWindowWithFewerSamplesOnFailure()
    return w;
 }
 
+bool ManagerWindowing::makeContext( const WindowTraits& traits )
+{
+   std::cout << "Window successfully created...\n"
+             << "Creating OpenGL Context...\n";
+   sdlGLContext = SDL_GL_CreateContext( sdlWindow );
+   if( !sdlGLContext )
+   {
+      const std::string reason = takeSDLError();
+      startFailure = fmt::format( "could not create an {:s}: '{:s}'",
+                                  contextDescription( traits.major, traits.minor, traits.profileMask ), reason );
+      // No pause here: nothing in the engine waits on standard input.
+      std::cout << "ERROR ManagerWindowing::init(): Failed to create OpenGL Context Window: '" << reason << "'\n"
+                << "Pausing... (remove me)\n"
+                << "\n"
+                << ManagerOpenGLState::toString() << "\n";
+      ManagerOpenGLState::setGLContextInfo( UNINITIALIZED, -1, -1 );
+      return false;
+   }
+   ++contextGeneration;
+   reportContext( traits );
+
+   // The window system may refuse the interval (Xvfb does); drawing goes on either way.
+   SDL_GL_SetSwapInterval( traits.vsync );
+   SDL_ClearError();
+   return true;
+}
+
+void ManagerWindowing::reportContext( const WindowTraits& traits )
+{
+   int depth = 0;
+   int gotMajor = 0;
+   int gotMinor = 0;
+   int gotMask = 0;
+   SDL_GL_GetAttribute( SDL_GL_DEPTH_SIZE, &depth );
+   SDL_GL_GetAttribute( SDL_GL_CONTEXT_MAJOR_VERSION, &gotMajor );
+   SDL_GL_GetAttribute( SDL_GL_CONTEXT_MINOR_VERSION, &gotMinor );
+   warnOnSDLError( NYRA_FILE_LINE_STR );
+   SDL_GL_GetAttribute( SDL_GL_CONTEXT_PROFILE_MASK, &gotMask );
+   std::cout << "Successfully created OpenGL Context. SDL reports instantiated version is " << gotMajor << "."
+             << gotMinor << "... " << NYRA_FILE_LINE_STR << "\n"
+             << "Depth: " << depth << "\n"
+             << "ManagerWindowing::init(): Attempted to create OpenGL Context Version " << traits.major << "."
+             << traits.minor << "\n"
+             << "   OpenGL Context Profile requested in .conf file is ";
+   switch( traits.requestedProfileMask )
+   {
+      case SDL_GL_CONTEXT_PROFILE_CORE: std::cout << "CORE\n"; break;
+      case SDL_GL_CONTEXT_PROFILE_ES: std::cout << "ES\n"; break;
+      default: std::cout << "COMPATIBILITY\n"; break;
+   }
+   std::cout << "   SDL Reports creation of OpenGL Context: ";
+   switch( gotMask )
+   {
+      case SDL_GL_CONTEXT_PROFILE_COMPATIBILITY: std::cout << "SDL_GL_CONTEXT_PROFILE_COMPATIBILITY\n"; break;
+      case SDL_GL_CONTEXT_PROFILE_CORE: std::cout << "SDL_GL_CONTEXT_PROFILE_CORE\n"; break;
+      case SDL_GL_CONTEXT_PROFILE_ES: std::cout << "SDL_GL_CONTEXT_PROFILE_ES\n"; break;
+      default:
+         std::cout << "Uninitialized Context Type\n"
+                   << "      OpenGL Version set in .conf is probably 3.2 or earlier.\n"
+                   << "      Versions before 3.2 do not consider these values...\n";
+         break;
+   }
+}
+
+void ManagerWindowing::startGLEW( const WindowTraits& traits )
+{
+   if( traits.requestedProfileMask == SDL_GL_CONTEXT_PROFILE_CORE )
+      glewExperimental = GL_TRUE;
+   const GLenum glewStatus = glewInit();
+   bool glewStarted = glewStatus == GLEW_OK;
+   if( glewStatus == GLEW_ERROR_NO_GLX_DISPLAY )
+   {
+      // GLEW built for GLX on a context that is not GLX (EGL): the GL entry
+      // points are loaded all the same, only the GLX ones are missing.
+      std::cout << "WARNING: " << NYRA_FILE_LINE_STR << ": glewInit reports '"
+                << reinterpret_cast< const char* >( glewGetErrorString( glewStatus ) )
+                << "'; the GL functions are loaded, GLX extensions are not...\n";
+      glewStarted = true;
+   }
+   else if( !glewStarted )
+      std::cout << "\n\nWARNING: GLEW did not successfully initialize: Any OpenGL extensions calls will crash your "
+                   "program! Press Enter to continue execution.\n";
+
+   printOpenGLErrors( 0, nullptr, NYRA_FILE_LINE_STR );
+   if( glewStarted )
+      std::cout << "Init of GLEW was successful...\n";
+}
+
+bool ManagerWindowing::makeContextCurrent( const WindowTraits& traits )
+{
+   std::cout << "OpenGL Context successfully created...\n";
+   warnOnSDLError( NYRA_FILE_LINE_STR );
+   std::cout << "Making OpenGL Context the current Context...\n";
+   if( SDL_GL_MakeCurrent( sdlWindow, sdlGLContext ) != 0 )
+   {
+      const std::string reason = takeSDLError();
+      std::cout << "ERROR ManagerWindowing::init(): Failed to make OpenGL Context the current Context: '" << reason
+                << "'\n";
+      startFailure = fmt::format( "could not make the {:s} current: '{:s}'",
+                                  contextDescription( traits.major, traits.minor, traits.profileMask ), reason );
+      return false;
+   }
+
+   WindowExists = true;
+   printOpenGLErrors( 0, nullptr, NYRA_FILE_LINE_STR );
+   resizeWindow( windowWd, windowHt );
+   setWindowIcon();
+   std::cout << "ManagerWindowing has been initialized...\n";
+   return true;
+}
+
 void ManagerWindowing::init()
 {
    if( initDone )
       return;
    initDone = true;
-   startFailure.clear();
-
-   WindowExists = false;
-   UsingStereoscopicRendering = false;
-   UsingStereoscopicRenderingSplitHorizontally = false;
-   UsingStereoscopicRenderingSplitVertically = false;
-   SDLVideoFlags = 0;
-   windowWd = 0;
-   windowHt = 0;
-   sdlWindow = nullptr;
-   maxWindowWd = 1920;
-   maxWindowHt = 1200;
-
-   windowWd = std::max( 1, ManagerEnvironmentConfiguration::getWindowWidth() );
-   windowHt = std::max( 1, ManagerEnvironmentConfiguration::getWindowHeight() );
-
-   if( intSetting( "createwindow", 1 ) != 0 )
+   const WindowTraits traits = readWindowTraits();
+   resetWindowState( traits );
+   if( traits.createWindow )
    {
-      if( SDL_Init( SDL_INIT_EVERYTHING ) != 0 )
-      {
-         std::cout << "ManagerWindowing::init(): Initialization SDL_ERROR: '" << takeSDLError() << "'\n";
-         startSDLSubsystemsOneByOne();
-      }
-      else
-         std::cout << "Initialized SDL...\n";
-      if( !SDL_WasInit( SDL_INIT_VIDEO ) )
-      {
-         // SDL_CreateWindow would start video itself with SDL's default GL
-         // attributes (16-bit depth, no stencil, a 2.1 context): no window.
-         std::cout << "ERROR: " << NYRA_FILE_LINE_STR << ": SDL video did not start, no window is created...\n";
-         startFailure = "SDL video did not start, so no window could be created";
-         WindowExists = false;
+      if( !startSDL() )
          return;
-      }
-
-      if( SDL_GL_SetAttribute( SDL_GL_DEPTH_SIZE, 24 ) != 0 )
-         std::cout << "ERROR: " << NYRA_FILE_LINE_STR << ": Error setting depth: '" << takeSDLError() << "'\n";
-      SDL_GL_SetAttribute( SDL_GL_RED_SIZE, 8 );
-      SDL_GL_SetAttribute( SDL_GL_GREEN_SIZE, 8 );
-      SDL_GL_SetAttribute( SDL_GL_BLUE_SIZE, 8 );
-      SDL_GL_SetAttribute( SDL_GL_ALPHA_SIZE, 8 );
-      SDL_GL_SetAttribute( SDL_GL_STENCIL_SIZE, 8 );
-      SDL_GL_SetAttribute( SDL_GL_DOUBLEBUFFER, 1 );
-
-      setMultisampleAttributes();
-
-      SDL_GL_SetAttribute( SDL_GL_ACCELERATED_VISUAL, 1 );
-
-      const std::string& stereoMode = ManagerEnvironmentConfiguration::getVariableValue( "stereomode" );
-      if( ManagerEnvironmentConfiguration::getVariableValue( "usestereo" ) != "0" )
-      {
-         UsingStereoscopicRendering = true;
-         SDL_GL_SetAttribute( SDL_GL_STEREO, stereoMode == "full" ? 1 : 0 );
-      }
-      else
-      {
-         UsingStereoscopicRendering = false;
-         SDL_GL_SetAttribute( SDL_GL_STEREO, 0 );
-      }
-      UsingStereoscopicRenderingSplitHorizontally = stereoMode == "splithorizontal";
-      UsingStereoscopicRenderingSplitVertically = stereoMode == "splitvertical";
-      std::cout << "Stereoscopic Rendering Enabled: " << ( UsingStereoscopicRendering ? 1 : 0 ) << "\n";
-
-      const unsigned int major = ManagerEnvironmentConfiguration::getGLRequestedMajorVersion();
-      const unsigned int minor = ManagerEnvironmentConfiguration::getGLRequestedMinorVersion();
-      SDL_GL_SetAttribute( SDL_GL_CONTEXT_MAJOR_VERSION, static_cast< int >( major ) );
-      SDL_GL_SetAttribute( SDL_GL_CONTEXT_MINOR_VERSION, static_cast< int >( minor ) );
-      int profileMask = SDL_GL_CONTEXT_PROFILE_COMPATIBILITY;
-      if( ( major > 2u && minor > 1u ) || major > 3u )
-      {
-         if( ManagerEnvironmentConfiguration::isGLRequestedContextProfileCompatibility() )
-            profileMask = SDL_GL_CONTEXT_PROFILE_COMPATIBILITY;
-         else if( ManagerEnvironmentConfiguration::isGLRequestedContextProfileCore() )
-            profileMask = SDL_GL_CONTEXT_PROFILE_CORE;
-         else if( ManagerEnvironmentConfiguration::isGLRequestedContextProfileES() )
-            profileMask = SDL_GL_CONTEXT_PROFILE_ES;
-      }
-      SDL_GL_SetAttribute( SDL_GL_CONTEXT_PROFILE_MASK, profileMask );
-      SDL_GL_SetAttribute( SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG );
-
-      SDLVideoFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-      std::cout << "Creating Window...\n";
-      sdlWindow = createWindowWithFewerSamplesOnFailure();
-      if( !sdlWindow )
-      {
-         const std::string reason = SDL_GetError();
-         std::cout << "\n" << toString() << "\n"
-                   << "ERROR ManagerWindowing::init(): Failed to create SDL 2.0 Window...\n"
-                   << "Cannot create OpenGL Context, returning from ManagerWindows::init early... SDL Error is: '"
-                   << reason << "'\n";
-         startFailure = fmt::format( "could not create a {:d} x {:d} window: '{:s}'", windowWd, windowHt, reason );
-         WindowExists = false;
+      setGLAttributes( traits );
+      if( !makeWindow() || !makeContext( traits ) )
          return;
-      }
-
-      std::cout << "Window successfully created...\n"
-                << "Creating OpenGL Context...\n";
-      sdlGLContext = SDL_GL_CreateContext( sdlWindow );
-      if( sdlGLContext )
-         ++contextGeneration;
-      if( !sdlGLContext )
-      {
-         const std::string reason = takeSDLError();
-         startFailure = fmt::format( "could not create an OpenGL {:d}.{:d} {:s} profile context: '{:s}'", major, minor,
-                                     profileName( profileMask ), reason );
-         // No pause here: nothing in the engine waits on standard input.
-         std::cout << "ERROR ManagerWindowing::init(): Failed to create OpenGL Context Window: '" << reason
-                   << "'\n"
-                   << "Pausing... (remove me)\n"
-                   << "\n"
-                   << ManagerOpenGLState::toString() << "\n";
-         ManagerOpenGLState::setGLContextInfo( UNINITIALIZED, -1, -1 );
+      startGLEW( traits );
+      if( !makeContextCurrent( traits ) )
          return;
-      }
-
-      int depth = 0;
-      int gotMajor = 0;
-      int gotMinor = 0;
-      int gotMask = 0;
-      SDL_GL_GetAttribute( SDL_GL_DEPTH_SIZE, &depth );
-      SDL_GL_GetAttribute( SDL_GL_CONTEXT_MAJOR_VERSION, &gotMajor );
-      SDL_GL_GetAttribute( SDL_GL_CONTEXT_MINOR_VERSION, &gotMinor );
-      warnOnSDLError( NYRA_FILE_LINE_STR );
-      SDL_GL_GetAttribute( SDL_GL_CONTEXT_PROFILE_MASK, &gotMask );
-      std::cout << "Successfully created OpenGL Context. SDL reports instantiated version is " << gotMajor << "."
-                << gotMinor << "... " << NYRA_FILE_LINE_STR << "\n"
-                << "Depth: " << depth << "\n"
-                << "ManagerWindowing::init(): Attempted to create OpenGL Context Version " << major << "." << minor
-                << "\n"
-                << "   OpenGL Context Profile requested in .conf file is ";
-      if( ManagerEnvironmentConfiguration::isGLRequestedContextProfileCore() )
-         std::cout << "CORE\n";
-      else if( ManagerEnvironmentConfiguration::isGLRequestedContextProfileES() )
-         std::cout << "ES\n";
-      else
-         std::cout << "COMPATIBILITY\n";
-      std::cout << "   SDL Reports creation of OpenGL Context: ";
-      switch( gotMask )
-      {
-         case SDL_GL_CONTEXT_PROFILE_COMPATIBILITY: std::cout << "SDL_GL_CONTEXT_PROFILE_COMPATIBILITY\n"; break;
-         case SDL_GL_CONTEXT_PROFILE_CORE: std::cout << "SDL_GL_CONTEXT_PROFILE_CORE\n"; break;
-         case SDL_GL_CONTEXT_PROFILE_ES: std::cout << "SDL_GL_CONTEXT_PROFILE_ES\n"; break;
-         default:
-            std::cout << "Uninitialized Context Type\n"
-                      << "      OpenGL Version set in .conf is probably 3.2 or earlier.\n"
-                      << "      Versions before 3.2 do not consider these values...\n";
-            break;
-      }
-
-      // The window system may refuse the interval (Xvfb does); drawing goes on either way.
-      SDL_GL_SetSwapInterval( intSetting( "vsync", 1 ) );
-      SDL_ClearError();
-
-      if( ManagerEnvironmentConfiguration::isGLRequestedContextProfileCore() )
-         glewExperimental = GL_TRUE;
-      const GLenum glewStatus = glewInit();
-      bool glewStarted = glewStatus == GLEW_OK;
-      if( glewStatus == GLEW_ERROR_NO_GLX_DISPLAY )
-      {
-         // GLEW built for GLX on a context that is not GLX (EGL): the GL entry
-         // points are loaded all the same, only the GLX ones are missing.
-         std::cout << "WARNING: " << NYRA_FILE_LINE_STR << ": glewInit reports '"
-                   << reinterpret_cast< const char* >( glewGetErrorString( glewStatus ) )
-                   << "'; the GL functions are loaded, GLX extensions are not...\n";
-         glewStarted = true;
-      }
-      else if( !glewStarted )
-         std::cout << "\n\nWARNING: GLEW did not successfully initialize: Any OpenGL extensions calls will crash your "
-                      "program! Press Enter to continue execution.\n";
-
-      printOpenGLErrors( 0, nullptr, NYRA_FILE_LINE_STR );
-      if( glewStarted )
-         std::cout << "Init of GLEW was successful...\n";
-      std::cout << "OpenGL Context successfully created...\n";
-      warnOnSDLError( NYRA_FILE_LINE_STR );
-      std::cout << "Making OpenGL Context the current Context...\n";
-      if( SDL_GL_MakeCurrent( sdlWindow, sdlGLContext ) != 0 )
-      {
-         const std::string reason = takeSDLError();
-         std::cout << "ERROR ManagerWindowing::init(): Failed to make OpenGL Context the current Context: '"
-                   << reason << "'\n";
-         startFailure = fmt::format( "could not make the OpenGL {:d}.{:d} {:s} profile context current: '{:s}'",
-                                     major, minor, profileName( profileMask ), reason );
-         return;
-      }
-
-      WindowExists = true;
-      printOpenGLErrors( 0, nullptr, NYRA_FILE_LINE_STR );
-      resizeWindow( windowWd, windowHt );
-      setWindowIcon();
-      std::cout << "ManagerWindowing has been initialized...\n";
    }
-
    setCaption( fmt::format( "Nyrafold Engine (Build {:s}/{:s})...", __DATE__, __TIME__ ) );
 }
 

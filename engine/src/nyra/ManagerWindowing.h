@@ -80,8 +80,23 @@ protected:
    static SDL_GLContext sdlGLContext;
 
 private:
-   static void setMultisampleAttributes();
+   /// The window and context the settings ask for, read once per init().
+   struct WindowTraits;
+
+   // The steps of init(), in order; a step that returns false ends it.
+   static WindowTraits readWindowTraits();
+   static void resetWindowState( const WindowTraits& traits );
+   static bool startSDL();
+   static void setGLAttributes( const WindowTraits& traits );
+   static bool makeWindow();
+   static bool makeContext( const WindowTraits& traits );
+   static void startGLEW( const WindowTraits& traits );
+   static bool makeContextCurrent( const WindowTraits& traits );
+
+   static void setMultisampleAttributes( const WindowTraits& traits );
    static SDL_Window* createWindowWithFewerSamplesOnFailure();
+   /// The lines that say which context SDL made against the one asked for.
+   static void reportContext( const WindowTraits& traits );
 };
 
 } // namespace Nyra
