@@ -326,16 +326,22 @@ TEST_F( GLViewModule, MainLoopDifferenceIsTheTimeBetweenUpdates )
 {
    testing::internal::CaptureStdout();
    TestModule* m = TestModule::New( windowless( { "{minmillisecperframe=30}" } ), 3 );
-   std::vector< uint32_t > diffs;
-   m->onUpdate = [&diffs]( TestModule& ) { diffs.push_back( ManagerSDLTime::getTimeSinceLastMainLoopIteration() ); };
+   std::vector< uint32_t > diffs, stamps;
+   m->onUpdate = [&]( TestModule& )
+   {
+      diffs.push_back( ManagerSDLTime::getTimeSinceLastMainLoopIteration() );
+      stamps.push_back( ManagerSDLTime::lastMainLoopTimeStamp );
+   };
    m->startWorldSimulationLoop();
    delete m;
    testing::internal::GetCapturedStdout();
    ASSERT_EQ( diffs.size(), 3u );
-   // The loop paces iteration starts 30 ms apart; the update reads the
-   // millisecond clock again after the events, up to one tick later.
-   EXPECT_GE( diffs[1], 29u ) << "the paced iteration lies between two updates";
-   EXPECT_GE( diffs[2], 29u );
+   EXPECT_EQ( diffs[1], stamps[1] - stamps[0] );
+   EXPECT_EQ( diffs[2], stamps[2] - stamps[1] );
+   // The first update ends before the second iteration starts, and the third
+   // starts at least 30 ms after the second: two updates apart lies one paced
+   // iteration at least. (One gap alone has no bound: a late update shortens the next.)
+   EXPECT_GE( diffs[1] + diffs[2], 30u ) << "the paced iteration lies between the updates";
 }
 
 // ---- Joystick --------------------------------------------------------------------------
