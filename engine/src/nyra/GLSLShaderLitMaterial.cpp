@@ -31,11 +31,18 @@ void nyraRegisterLitMaterialUniforms( GLSLShader& shader )
 void nyraBindLitMaterial( GLSLShader& shader, const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam,
                           const ModelMeshSkin& skin, size_t materialIndex )
 {
+   nyraBindLitMaterial( shader, modelMatrix, normalMatrix, &cam, skin, materialIndex );
+}
+
+void nyraBindLitMaterial( GLSLShader& shader, const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera* cam,
+                          const ModelMeshSkin& skin, size_t materialIndex )
+{
    shader.GLSLShader::bind();
    nyraSendUniform( shader, lmuModelMat, modelMatrix );
    nyraSendUniform( shader, lmuNormalMat, normalMatrix );
    nyraSendUniform( shader, lmuTexMat0, nyraFirstTexMatrixOrIdentity( skin ) );
-   nyraSendUniform( shader, lmuMVPMat, nyraComputeMVP( cam, modelMatrix ) );
+   if( cam != nullptr )
+      nyraSendUniform( shader, lmuMVPMat, nyraComputeMVP( *cam, modelMatrix ) );
    nyraSendUniform( shader, materialIndex, skin.getAmbient() );
    nyraSendUniform( shader, materialIndex + 1, skin.getDiffuse() );
    nyraSendUniform( shader, materialIndex + 2, skin.getSpecular() );
@@ -79,6 +86,16 @@ void nyraSendUniformVec4( const GLSLShader& shader, size_t index, const Vector& 
 {
    const float f[4] = { v.x, v.y, v.z, 1.0f };
    ( *shader.getUniforms() )[index]->setValues( f );
+}
+
+void nyraSendMaterialColor( const GLSLShader& shader, size_t index, const nyraColor4f& c )
+{
+   nyraSendUniform( shader, index, c );
+}
+
+void nyraSendMaterialColor( const GLSLShader& shader, size_t index, const Vector& v )
+{
+   nyraSendUniformVec4( shader, index, v );
 }
 
 } // namespace Nyra

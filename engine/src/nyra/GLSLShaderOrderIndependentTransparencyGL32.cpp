@@ -56,14 +56,8 @@ void GLSLShaderOrderIndependentTransparencyGL32::bind( const Mat4& modelMatrix, 
    printOpenGLErrors( 4302, nullptr, NYRA_FILE_LINE_STR );
 }
 
-void GLSLShaderOrderIndependentTransparencyGL32::setModelMatrix( const Mat4& m ) { setUniform( lmuModelMat, m ); }
-void GLSLShaderOrderIndependentTransparencyGL32::setNormalMatrix( const Mat4& m ) { setUniform( lmuNormalMat, m ); }
-void GLSLShaderOrderIndependentTransparencyGL32::setTex0Matrix( const Mat4& m ) { setUniform( lmuTexMat0, m ); }
-void GLSLShaderOrderIndependentTransparencyGL32::setMVPMatrix( const Mat4& m ) { setUniform( lmuMVPMat, m ); }
-void GLSLShaderOrderIndependentTransparencyGL32::setMaterialAmbient( const Vector& c ) { nyraSendUniformVec4( *this, lmuKa, c ); }
-void GLSLShaderOrderIndependentTransparencyGL32::setMaterialDiffuse( const Vector& c ) { nyraSendUniformVec4( *this, lmuKd, c ); }
-void GLSLShaderOrderIndependentTransparencyGL32::setMaterialSpecular( const Vector& c ) { nyraSendUniformVec4( *this, lmuKs, c ); }
-void GLSLShaderOrderIndependentTransparencyGL32::setSpecularCoefficient( float s ) { setUniform( lmuSpecularCoeff, s ); }
+NYRA_DEFINE_LIT_MATERIAL_MATRIX_SETTERS( GLSLShaderOrderIndependentTransparencyGL32 )
+NYRA_DEFINE_LIT_MATERIAL_COLOR_SETTERS( GLSLShaderOrderIndependentTransparencyGL32, Vector, lmuKa )
 void GLSLShaderOrderIndependentTransparencyGL32::setMaxNodes( int maxNodes ) { nyraSendUniform( *this, uMaxNodes, maxNodes ); }
 
 } // namespace Nyra

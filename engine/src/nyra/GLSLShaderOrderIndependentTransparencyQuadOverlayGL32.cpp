@@ -74,14 +74,8 @@ void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::bind( const Mat4& mo
    printOpenGLErrors( 4302, nullptr, NYRA_FILE_LINE_STR );
 }
 
-void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setModelMatrix( const Mat4& m ) { setUniform( lmuModelMat, m ); }
-void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setNormalMatrix( const Mat4& m ) { setUniform( lmuNormalMat, m ); }
-void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setTex0Matrix( const Mat4& m ) { setUniform( lmuTexMat0, m ); }
-void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setMVPMatrix( const Mat4& m ) { setUniform( lmuMVPMat, m ); }
-void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setMaterialAmbient( const Vector& c ) { nyraSendUniformVec4( *this, lmuKa, c ); }
-void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setMaterialDiffuse( const Vector& c ) { nyraSendUniformVec4( *this, lmuKd, c ); }
-void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setMaterialSpecular( const Vector& c ) { nyraSendUniformVec4( *this, lmuKs, c ); }
-void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setSpecularCoefficient( float s ) { setUniform( lmuSpecularCoeff, s ); }
+NYRA_DEFINE_LIT_MATERIAL_MATRIX_SETTERS( GLSLShaderOrderIndependentTransparencyQuadOverlayGL32 )
+NYRA_DEFINE_LIT_MATERIAL_COLOR_SETTERS( GLSLShaderOrderIndependentTransparencyQuadOverlayGL32, Vector, lmuKa )
 void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setMaxNodes( int maxNodes ) { nyraSendUniform( *this, uMaxNodes, maxNodes ); }
 
 } // namespace Nyra
