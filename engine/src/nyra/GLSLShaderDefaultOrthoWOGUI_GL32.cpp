@@ -57,10 +57,7 @@ void nyraRegisterOrthoWidgetInputs( GLSLShader& shader )
    shader.addUniform( new GLSLUniform( "TexMat0", utMAT4, h ) );
    shader.addUniform( new GLSLUniform( "MVPMat", utMAT4, h ) );
    shader.addUniform( new GLSLUniform( "TexUnit0", utSAMPLER2D, h ) );
-   shader.addUniform( new GLSLUniform( "Material.Ka", utVEC4, h ) );
-   shader.addUniform( new GLSLUniform( "Material.Kd", utVEC4, h ) );
-   shader.addUniform( new GLSLUniform( "Material.Ks", utVEC4, h ) );
-   shader.addUniform( new GLSLUniform( "Material.SpecularCoeff", utFLOAT, h ) );
+   nyraRegisterMaterialUniforms( shader );
 
    const nyraColor4f white( 1.0f, 1.0f, 1.0f, 1.0f );
    for( size_t colour : { owuKa, owuKd, owuKs } )

@@ -21,11 +21,17 @@ void nyraRegisterLitMaterialUniforms( GLSLShader& shader )
    shader.addUniform( new GLSLUniform( "TexMat0", utMAT4, h ) );
    shader.addUniform( new GLSLUniform( "MVPMat", utMAT4, h ) );
    shader.addUniform( new GLSLUniform( "TexUnit0", utSAMPLER2D, h ) );
+   nyraRegisterMaterialUniforms( shader );
+   shader.addUniform( new GLSLUniform( "ShadowMap", utSAMPLER2DSHADOW, h ) );
+}
+
+void nyraRegisterMaterialUniforms( GLSLShader& shader )
+{
+   const GLuint h = shader.getHandle();
    shader.addUniform( new GLSLUniform( "Material.Ka", utVEC4, h ) );
    shader.addUniform( new GLSLUniform( "Material.Kd", utVEC4, h ) );
    shader.addUniform( new GLSLUniform( "Material.Ks", utVEC4, h ) );
    shader.addUniform( new GLSLUniform( "Material.SpecularCoeff", utFLOAT, h ) );
-   shader.addUniform( new GLSLUniform( "ShadowMap", utSAMPLER2DSHADOW, h ) );
 }
 
 void nyraBindLitMaterial( GLSLShader& shader, const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam,

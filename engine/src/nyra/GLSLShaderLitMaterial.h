@@ -42,6 +42,9 @@ void nyraRegisterStandardAttributes( GLSLShader& shader );
 /// "ModelMat", "NormalMat", "TexMat0", "MVPMat", "TexUnit0", "Material.Ka", "Material.Kd",
 /// "Material.Ks", "Material.SpecularCoeff", "ShadowMap", at the indexes above.
 void nyraRegisterLitMaterialUniforms( GLSLShader& shader );
+/// The material block alone, appended at the next four indexes: "Material.Ka", "Material.Kd",
+/// "Material.Ks" (vec4) and "Material.SpecularCoeff" (float).
+void nyraRegisterMaterialUniforms( GLSLShader& shader );
 
 /// The per-mesh bind of a lit material: base bind, then "ModelMat", "NormalMat", "TexMat0"
 /// (identity when the skin holds no texture), "MVPMat" (projection x view x model of the

@@ -45,10 +45,7 @@ GLSLShaderProjectiveTextureMapping::GLSLShaderProjectiveTextureMapping( GLSLShad
    addUniform( new GLSLUniform( "ProjectorMat", utMAT4, h ) );
    addUniform( new GLSLUniform( "TexUnit0", utSAMPLER2D, h ) );
    addUniform( new GLSLUniform( "TexUnit1", utSAMPLER2D, h ) );
-   addUniform( new GLSLUniform( "Material.Ka", utVEC4, h ) );
-   addUniform( new GLSLUniform( "Material.Kd", utVEC4, h ) );
-   addUniform( new GLSLUniform( "Material.Ks", utVEC4, h ) );
-   addUniform( new GLSLUniform( "Material.SpecularCoeff", utFLOAT, h ) );
+   nyraRegisterMaterialUniforms( *this );
    addUniform( new GLSLUniform( "ShadowMap", utSAMPLER2DSHADOW, h ) );
 }
 
