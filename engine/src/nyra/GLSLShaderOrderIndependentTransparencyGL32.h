@@ -1,5 +1,6 @@
 #pragma once
 #include "GLSLShaderLitMaterial.h"
+#include <string>
 
 namespace Nyra
 {
@@ -33,5 +34,22 @@ protected:
    explicit GLSLShaderOrderIndependentTransparencyGL32( GLSLShaderDataShared* dataShared );
    GLSLShaderOrderIndependentTransparencyGL32( const GLSLShaderOrderIndependentTransparencyGL32& toCopy );
 };
+
+/// Indexes both transparency shaders register after the lit-material list.
+enum NyraOITUniform : size_t
+{
+   oituMaxNodes = lmuCount,
+   oituDepthMap
+};
+
+/// The set-up both transparency shaders share: the standard attributes, the lit-material list,
+/// then "MaxNodes" (int) and "DepthMap" (sampler2D).
+void nyraRegisterOITInputs( GLSLShader& shader );
+/// The lit-material per-mesh bind, then nyraSendOITMaxNodes.
+void nyraBindOITMesh( GLSLShader& shader, const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam,
+                      const ModelMeshSkin& skin, int maxNodes, const std::string& where );
+/// "MaxNodes" = `maxNodes`, draining pending GL errors under tag 4302, reported at the caller's
+/// "file:line" `where`, before and after.
+void nyraSendOITMaxNodes( const GLSLShader& shader, int maxNodes, const std::string& where );
 
 } // namespace Nyra
