@@ -8,6 +8,7 @@
 #include "GLSLShaderDefaultIndexedGeometryLinesGL32.h"
 #include "GLSLShaderDefaultOrthoStencilGL32.h"
 #include "GLSLShaderDefaultOrthoWOGUI_GL32.h"
+#include "GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance.h"
 #include "GLSLShaderDefaultSelectionGL32.h"
 #include "GLSLShaderFont40.h"
 #include "GLSLUniformBlockT.h"
@@ -20,7 +21,9 @@
 #include <array>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
@@ -436,6 +439,48 @@ TEST( GLSLShaderDefaultOrthoWOGUI_GL32, NewWritesTheWidgetDefaults )
    expectMat( readMat4( prog, "MVPMat" ), mine, "MVPMat after a copy" );
    std::unique_ptr< GLSLShaderDefaultOrthoWOGUI_GL32 > second( GLSLShaderDefaultOrthoWOGUI_GL32::New() );
    expectMat( readMat4( prog, "MVPMat" ), ortho, "MVPMat after a second New" );
+}
+
+TEST( GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance, NewRegistersTheWidgetInputsWithTheirDefaults )
+{
+   NYRA_REQUIRE_GL_WINDOW( GLContextKind::Core33, false, { smmArg } );
+   NyraTest::ShaderCacheScope shaderCache;
+   std::unique_ptr< GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance > grey(
+      GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance::New() );
+   ASSERT_NE( grey, nullptr );
+   const GLuint prog = grey->getHandle();
+
+   // The widget shader's inputs, in its order, so one index reaches the same input in both.
+   const std::vector< std::string > attributes = { "VertexPosition", "VertexTexCoord" };
+   const std::vector< std::string > uniforms = { "TexMat0",     "MVPMat",      "TexUnit0",
+                                                 "Material.Ka", "Material.Kd", "Material.Ks",
+                                                 "Material.SpecularCoeff" };
+   ASSERT_EQ( grey->getAttributes()->size(), attributes.size() );
+   for( size_t i = 0; i < attributes.size(); ++i )
+      EXPECT_EQ( ( *grey->getAttributes() )[i]->getName(), attributes[i] ) << "attribute " << i;
+   ASSERT_EQ( grey->getUniforms()->size(), uniforms.size() );
+   for( size_t i = 0; i < uniforms.size(); ++i )
+      EXPECT_EQ( ( *grey->getUniforms() )[i]->getName(), uniforms[i] ) << "uniform " << i;
+
+   Mat4 ortho;
+   nyraGluOrtho2DNoGLStateModification( 0, 1, 0, 1, -1, 1, ortho.getPtr() );
+   expectMat( readMat4( prog, "MVPMat" ), ortho, "MVPMat" );
+   expectMat( readMat4( prog, "TexMat0" ), Mat4(), "TexMat0" );
+   expectVec4( readVec4( prog, "Material.Ka" ), { 1, 1, 1, 1 }, "Ka" );
+
+   // The const setters send at once, also while no program is bound.
+   glUseProgram( 0 );
+   const Mat4 mvp = matFrom( { 2, 3, 1, -0.5f, 0.25f, 0 } );
+   const Mat4 tex = matFrom( { 0.5f, 0.5f, 1, 0.25f, 0.75f, 0 } );
+   const GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance& constGrey = *grey;
+   constGrey.setMVPMatrix( mvp );
+   constGrey.setTex0Matrix( tex );
+   constGrey.setMaterialAmbient( nyraColor4f( 0.5f, 0.25f, 0.125f, 0.75f ) );
+   expectMat( readMat4( prog, "MVPMat" ), mvp, "MVPMat after the setter" );
+   expectMat( readMat4( prog, "TexMat0" ), tex, "TexMat0 after the setter" );
+   expectVec4( readVec4( prog, "Material.Ka" ), { 0.5f, 0.25f, 0.125f, 0.75f }, "Ka after the setter" );
+   EXPECT_EQ( currentProgram(), 0u );
+   EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
 }
 
 TEST( GLSLShaderFont40, SettersWriteTheFontProgram )

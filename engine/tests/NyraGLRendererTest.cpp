@@ -801,6 +801,77 @@ TEST( NyraGLRendererGL, SplitStereoShowsEachEyeInItsHalfAndKeepsTheTargetTexture
    delete box;
 }
 
+TEST( NyraGLRendererGL, SplitStereoDrawsEachEyeFromItsPlaceIntoItsTarget )
+{
+   NYRA_REQUIRE_GL_WINDOW( GLContextKind::Compatibility21, false,
+                           { NyraTest::sharedMediaArg(), "{usestereo=1}", "{stereomode=splitvertical}",
+                             "{stereoseperation=0.5}" } );
+   NyraTest::ShaderCacheScope shaderCache;
+   startManagers();
+   Axes::isVisible = false;
+   CountingCamera cam;
+   const Vector start( 1, 2, 3 );
+   cam.setPosition( start );
+   cam.updateAllMatriciesAndFrustumInfo();
+   const Vector toViewersLeft = cam.getNormalDirection().crossProduct( cam.getLookDirection() );
+
+   // Where each world pass stands, which frame buffer it draws into and how its frustum leans.
+   struct EyePass
+   {
+      Vector position;
+      GLint drawFramebuffer;
+      float frustumShift;
+   };
+   class EyeRecordingWorld : public WorldList
+   {
+   public:
+      EyeRecordingWorld() : WorldList( true ) {}
+      void renderWorld( const Camera& c ) override
+      {
+         GLint fb = 0;
+         glGetIntegerv( GL_DRAW_FRAMEBUFFER_BINDING, &fb );
+         GLfloat p[16];
+         glGetFloatv( GL_PROJECTION_MATRIX, p );
+         passes.push_back( { c.getPosition(), fb, p[8] } );
+         WorldList::renderWorld( c );
+      }
+      std::vector< EyePass > passes;
+   } world;
+
+   std::unique_ptr< NyraGLRenderer > renderer( quietly( [] { return NyraGLRenderer::New(); } ) );
+   ASSERT_NE( renderer->getRightOrTopStereoFBO(), nullptr );
+   ASSERT_NE( renderer->getLeftOrBottomStereoFBO(), nullptr );
+   quietly( [&] { renderer->renderSplit( cam, world ); } );
+
+   // The right eye first, into the top target; then the left eye into the bottom one.
+   struct Eye
+   {
+      const char* name;
+      NyraFrameBufferObject* target;
+      float side; ///< +1 toward the viewer's left
+   };
+   const Eye eyes[] = { { "right eye", renderer->getRightOrTopStereoFBO(), -1.0f },
+                        { "left eye", renderer->getLeftOrBottomStereoFBO(), 1.0f } };
+   ASSERT_EQ( world.passes.size(), 2u );
+   for( size_t i = 0; i < 2; ++i )
+   {
+      const EyePass& pass = world.passes[i];
+      const Eye& eye = eyes[i];
+      const GLint fbo = static_cast< GLint >( eye.target->getGLHandle() );
+      const GLint aaFbo = static_cast< GLint >( eye.target->getAntiAliasFBHandle() );
+      EXPECT_NE( pass.drawFramebuffer, 0 ) << eye.name;
+      EXPECT_TRUE( pass.drawFramebuffer == fbo || pass.drawFramebuffer == aaFbo ) << eye.name;
+      const Vector want = start + toViewersLeft * ( eye.side * 0.5f );
+      EXPECT_NEAR( pass.position.x, want.x, 1e-5f ) << eye.name;
+      EXPECT_NEAR( pass.position.y, want.y, 1e-5f ) << eye.name;
+      EXPECT_NEAR( pass.position.z, want.z, 1e-5f ) << eye.name;
+      EXPECT_GT( pass.frustumShift * eye.side, 0.0f ) << eye.name << ": the frustum leans toward the other eye";
+   }
+   EXPECT_EQ( cam.getPosition(), start );
+   EXPECT_EQ( NyraFrameBufferObject::getBindStackSize(), 0u );
+   world.clear();
+}
+
 TEST( NyraGLRendererGL, SplitModeWithoutStereoStillMakesTheTargetsButDrawsMono )
 {
    NYRA_REQUIRE_GL_WINDOW( GLContextKind::Compatibility21, false,

@@ -1,5 +1,5 @@
 #pragma once
-#include "GLSLShader.h"
+#include "GLSLShaderLitMaterial.h"
 
 namespace Nyra
 {
@@ -26,14 +26,8 @@ public:
    /// As the per-mesh bind; without a camera (null) "MVPMat" is left as it is.
    void bind( const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera* cam, const ModelMeshSkin& skin );
 
-   virtual void setModelMatrix( const Mat4& modelMatrix );
-   virtual void setNormalMatrix( const Mat4& normalMatrix );
-   virtual void setTex0Matrix( const Mat4& tex0Matrix );
-   virtual void setMVPMatrix( const Mat4& mvpMatrix );
-   virtual void setMaterialAmbient( const nyraColor4f& materialAmbient );
-   virtual void setMaterialDiffuse( const nyraColor4f& materialDiffuse );
-   virtual void setMaterialSpecular( const nyraColor4f& materialSpecular );
-   virtual void setSpecularCoefficient( float specularCoefficient );
+   NYRA_LIT_MATERIAL_MATRIX_SETTERS;
+   NYRA_LIT_MATERIAL_COLOR_SETTERS( nyraColor4f );
 };
 
 } // namespace Nyra

@@ -42,13 +42,7 @@ void GLSLShaderDefaultGL32NormalMapping::bind( const Mat4& modelMatrix, const Ma
    nyraBindLitMaterial( *this, modelMatrix, normalMatrix, cam, skin );
 }
 
-void GLSLShaderDefaultGL32NormalMapping::setModelMatrix( const Mat4& m ) { setUniform( lmuModelMat, m ); }
-void GLSLShaderDefaultGL32NormalMapping::setNormalMatrix( const Mat4& m ) { setUniform( lmuNormalMat, m ); }
-void GLSLShaderDefaultGL32NormalMapping::setTex0Matrix( const Mat4& m ) { setUniform( lmuTexMat0, m ); }
-void GLSLShaderDefaultGL32NormalMapping::setMVPMatrix( const Mat4& m ) { setUniform( lmuMVPMat, m ); }
-void GLSLShaderDefaultGL32NormalMapping::setMaterialAmbient( const nyraColor4f& c ) { setUniform( lmuKa, c ); }
-void GLSLShaderDefaultGL32NormalMapping::setMaterialDiffuse( const nyraColor4f& c ) { setUniform( lmuKd, c ); }
-void GLSLShaderDefaultGL32NormalMapping::setMaterialSpecular( const nyraColor4f& c ) { setUniform( lmuKs, c ); }
-void GLSLShaderDefaultGL32NormalMapping::setSpecularCoefficient( float s ) { setUniform( lmuSpecularCoeff, s ); }
+NYRA_DEFINE_LIT_MATERIAL_MATRIX_SETTERS( GLSLShaderDefaultGL32NormalMapping )
+NYRA_DEFINE_LIT_MATERIAL_COLOR_SETTERS( GLSLShaderDefaultGL32NormalMapping, nyraColor4f, lmuKa )
 
 } // namespace Nyra

@@ -1,5 +1,5 @@
 #pragma once
-#include "GLSLShader.h"
+#include "GLSLShaderLitMaterial.h"
 
 namespace Nyra
 {
@@ -24,14 +24,8 @@ public:
    /// The lit-material bind: matrices, "MVPMat" of `cam` and the skin's material.
    void bind( const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam, const ModelMeshSkin& skin ) override;
 
-   virtual void setModelMatrix( const Mat4& modelMatrix );
-   virtual void setNormalMatrix( const Mat4& normalMatrix );
-   virtual void setTex0Matrix( const Mat4& tex0Matrix );
-   virtual void setMVPMatrix( const Mat4& mvpMatrix );
-   virtual void setMaterialAmbient( const nyraColor4f& materialAmbient );
-   virtual void setMaterialDiffuse( const nyraColor4f& materialDiffuse );
-   virtual void setMaterialSpecular( const nyraColor4f& materialSpecular );
-   virtual void setSpecularCoefficient( float specularCoefficient );
+   NYRA_LIT_MATERIAL_MATRIX_SETTERS;
+   NYRA_LIT_MATERIAL_COLOR_SETTERS( nyraColor4f );
 
 protected:
    explicit GLSLShaderDefaultGL32NormalMapping( GLSLShaderDataShared* dataShared );

@@ -6,6 +6,10 @@ namespace Nyra
 
 // The default material shader with a fragment stage that colours meshes by
 // their per-vertex colours; everything on the engine side is inherited.
+// This is the default material for per-vertex colours, which the engine makes
+// itself (ManagerShader::DEFAULT_SHADER_PER_VERTEX_COLOR). Not to be confused
+// with GLSLShaderPerVertexColorGL32, the optional lit-material kind that a
+// module makes and hands to a mesh material.
 class GLSLShaderDefaultGL32PerVertexColor : public GLSLShaderDefaultGL32
 {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 #include "GLSLShader.h"
+#include <cstddef>
 
 namespace Nyra
 {
@@ -31,5 +32,23 @@ public:
    virtual void setMaterialSpecular( const nyraColor4f& materialSpecular );
    virtual void setSpecularCoefficient( float specularCoefficient );
 };
+
+/// Indexes of the widget shaders' uniform list, in registration order.
+enum NyraOrthoWidgetUniform : size_t
+{
+   owuTexMat0 = 0,
+   owuMVPMat,
+   owuTexUnit0,
+   owuKa,
+   owuKd,
+   owuKs,
+   owuSpecularCoeff
+};
+
+/// The set-up of a widget shader, shared by every class on "defaultOrthoMGLGUI_GL32.vert": registers
+/// "VertexPosition" vec3 and "VertexTexCoord" vec2, then "TexMat0", "MVPMat", "TexUnit0", "Material.Ka",
+/// "Material.Kd", "Material.Ks" and "Material.SpecularCoeff" at the indexes above, and sends the
+/// defaults: white colours, coefficient 1, identity texture matrix and the orthographic 0..1 projection.
+void nyraRegisterOrthoWidgetInputs( GLSLShader& shader );
 
 } // namespace Nyra

@@ -1,23 +1,9 @@
 #include "GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance.h"
-#include "NyraGLTypes.h"
-#include "NyraUtil_matrix.h"
+#include "GLSLShaderDefaultOrthoWOGUI_GL32.h"
+#include "GLSLShaderLitMaterial.h"
 
 namespace Nyra
 {
-
-namespace
-{
-enum : size_t
-{
-   uTexMat0 = 0,
-   uMVPMat,
-   uTexUnit0,
-   uKa,
-   uKd,
-   uKs,
-   uSpecularCoeff
-};
-} // namespace
 
 GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance* GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance::New()
 {
@@ -30,27 +16,7 @@ GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance::GLSLShaderDefaultOrthoWOGUI_
    GLSLShaderDataShared* dataShared )
    : GLSLShader( dataShared )
 {
-   addAttribute( new GLSLAttribute( "VertexPosition", atVEC3, this ) );
-   addAttribute( new GLSLAttribute( "VertexTexCoord", atVEC2, this ) );
-
-   const GLuint h = getHandle();
-   addUniform( new GLSLUniform( "TexMat0", utMAT4, h ) );
-   addUniform( new GLSLUniform( "MVPMat", utMAT4, h ) );
-   addUniform( new GLSLUniform( "TexUnit0", utSAMPLER2D, h ) );
-   addUniform( new GLSLUniform( "Material.Ka", utVEC4, h ) );
-   addUniform( new GLSLUniform( "Material.Kd", utVEC4, h ) );
-   addUniform( new GLSLUniform( "Material.Ks", utVEC4, h ) );
-   addUniform( new GLSLUniform( "Material.SpecularCoeff", utFLOAT, h ) );
-
-   const nyraColor4f white( 1.0f, 1.0f, 1.0f, 1.0f );
-   setMaterialAmbient( white );
-   setMaterialDiffuse( white );
-   setMaterialSpecular( white );
-   setSpecularCoefficient( 1.0f );
-   Mat4 ortho;
-   nyraGluOrtho2DNoGLStateModification( 0, 1, 0, 1, -1, 1, ortho.getPtr() );
-   setTex0Matrix( Mat4() );
-   setMVPMatrix( ortho );
+   nyraRegisterOrthoWidgetInputs( *this );
 }
 
 GLSLShader* GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance::getCopyOfThisInstance()
@@ -58,34 +24,11 @@ GLSLShader* GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance::getCopyOfThisIns
    return new GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance( *this );
 }
 
-void GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance::setTex0Matrix( const Mat4& m ) const
-{
-   uniforms[uTexMat0]->setValues( m.getPtr() );
-}
-
-void GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance::setMVPMatrix( const Mat4& m ) const
-{
-   uniforms[uMVPMat]->setValues( m.getPtr() );
-}
-
-void GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance::setMaterialAmbient( const nyraColor4f& c ) const
-{
-   uniforms[uKa]->setValues( &c.r );
-}
-
-void GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance::setMaterialDiffuse( const nyraColor4f& c ) const
-{
-   uniforms[uKd]->setValues( &c.r );
-}
-
-void GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance::setMaterialSpecular( const nyraColor4f& c ) const
-{
-   uniforms[uKs]->setValues( &c.r );
-}
-
-void GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance::setSpecularCoefficient( float s ) const
-{
-   uniforms[uSpecularCoeff]->setValues( &s );
-}
+void GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance::setTex0Matrix( const Mat4& m ) const { nyraSendUniform( *this, owuTexMat0, m ); }
+void GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance::setMVPMatrix( const Mat4& m ) const { nyraSendUniform( *this, owuMVPMat, m ); }
+void GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance::setMaterialAmbient( const nyraColor4f& c ) const { nyraSendUniform( *this, owuKa, c ); }
+void GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance::setMaterialDiffuse( const nyraColor4f& c ) const { nyraSendUniform( *this, owuKd, c ); }
+void GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance::setMaterialSpecular( const nyraColor4f& c ) const { nyraSendUniform( *this, owuKs, c ); }
+void GLSLShaderDefaultOrthoWOGUI_GL32_GL_REDtoLuminance::setSpecularCoefficient( float s ) const { nyraSendUniform( *this, owuSpecularCoeff, s ); }
 
 } // namespace Nyra

@@ -21,21 +21,34 @@ void nyraRegisterLitMaterialUniforms( GLSLShader& shader )
    shader.addUniform( new GLSLUniform( "TexMat0", utMAT4, h ) );
    shader.addUniform( new GLSLUniform( "MVPMat", utMAT4, h ) );
    shader.addUniform( new GLSLUniform( "TexUnit0", utSAMPLER2D, h ) );
+   nyraRegisterMaterialUniforms( shader );
+   shader.addUniform( new GLSLUniform( "ShadowMap", utSAMPLER2DSHADOW, h ) );
+}
+
+void nyraRegisterMaterialUniforms( GLSLShader& shader )
+{
+   const GLuint h = shader.getHandle();
    shader.addUniform( new GLSLUniform( "Material.Ka", utVEC4, h ) );
    shader.addUniform( new GLSLUniform( "Material.Kd", utVEC4, h ) );
    shader.addUniform( new GLSLUniform( "Material.Ks", utVEC4, h ) );
    shader.addUniform( new GLSLUniform( "Material.SpecularCoeff", utFLOAT, h ) );
-   shader.addUniform( new GLSLUniform( "ShadowMap", utSAMPLER2DSHADOW, h ) );
 }
 
 void nyraBindLitMaterial( GLSLShader& shader, const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam,
+                          const ModelMeshSkin& skin, size_t materialIndex )
+{
+   nyraBindLitMaterial( shader, modelMatrix, normalMatrix, &cam, skin, materialIndex );
+}
+
+void nyraBindLitMaterial( GLSLShader& shader, const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera* cam,
                           const ModelMeshSkin& skin, size_t materialIndex )
 {
    shader.GLSLShader::bind();
    nyraSendUniform( shader, lmuModelMat, modelMatrix );
    nyraSendUniform( shader, lmuNormalMat, normalMatrix );
    nyraSendUniform( shader, lmuTexMat0, nyraFirstTexMatrixOrIdentity( skin ) );
-   nyraSendUniform( shader, lmuMVPMat, nyraComputeMVP( cam, modelMatrix ) );
+   if( cam != nullptr )
+      nyraSendUniform( shader, lmuMVPMat, nyraComputeMVP( *cam, modelMatrix ) );
    nyraSendUniform( shader, materialIndex, skin.getAmbient() );
    nyraSendUniform( shader, materialIndex + 1, skin.getDiffuse() );
    nyraSendUniform( shader, materialIndex + 2, skin.getSpecular() );
@@ -79,6 +92,16 @@ void nyraSendUniformVec4( const GLSLShader& shader, size_t index, const Vector& 
 {
    const float f[4] = { v.x, v.y, v.z, 1.0f };
    ( *shader.getUniforms() )[index]->setValues( f );
+}
+
+void nyraSendMaterialColor( const GLSLShader& shader, size_t index, const nyraColor4f& c )
+{
+   nyraSendUniform( shader, index, c );
+}
+
+void nyraSendMaterialColor( const GLSLShader& shader, size_t index, const Vector& v )
+{
+   nyraSendUniformVec4( shader, index, v );
 }
 
 } // namespace Nyra

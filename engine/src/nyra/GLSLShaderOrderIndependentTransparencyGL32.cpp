@@ -8,11 +8,6 @@ namespace Nyra
 
 namespace
 {
-enum : size_t
-{
-   uMaxNodes = lmuCount,
-   uDepthMap
-};
 /// Node capacity sent by every per-mesh bind.
 constexpr int oitMaxNodesMeshBind = 7200000;
 } // namespace
@@ -25,10 +20,7 @@ GLSLShaderOrderIndependentTransparencyGL32* GLSLShaderOrderIndependentTransparen
 
 GLSLShaderOrderIndependentTransparencyGL32::GLSLShaderOrderIndependentTransparencyGL32( GLSLShaderDataShared* dataShared ) : GLSLShader( dataShared )
 {
-   nyraRegisterStandardAttributes( *this );
-   nyraRegisterLitMaterialUniforms( *this );
-   addUniform( new GLSLUniform( "MaxNodes", utINT, getHandle() ) );
-   addUniform( new GLSLUniform( "DepthMap", utSAMPLER2D, getHandle() ) );
+   nyraRegisterOITInputs( *this );
 }
 
 GLSLShaderOrderIndependentTransparencyGL32::GLSLShaderOrderIndependentTransparencyGL32( const GLSLShaderOrderIndependentTransparencyGL32& toCopy ) : GLSLShader( toCopy.dataShared )
@@ -50,20 +42,33 @@ GLSLShader* GLSLShaderOrderIndependentTransparencyGL32::getCopyOfThisInstance()
 
 void GLSLShaderOrderIndependentTransparencyGL32::bind( const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam, const ModelMeshSkin& skin )
 {
-   nyraBindLitMaterial( *this, modelMatrix, normalMatrix, cam, skin );
-   printOpenGLErrors( 4302, nullptr, NYRA_FILE_LINE_STR );
-   nyraSendUniform( *this, uMaxNodes, oitMaxNodesMeshBind );
-   printOpenGLErrors( 4302, nullptr, NYRA_FILE_LINE_STR );
+   nyraBindOITMesh( *this, modelMatrix, normalMatrix, cam, skin, oitMaxNodesMeshBind, NYRA_FILE_LINE_STR );
 }
 
-void GLSLShaderOrderIndependentTransparencyGL32::setModelMatrix( const Mat4& m ) { setUniform( lmuModelMat, m ); }
-void GLSLShaderOrderIndependentTransparencyGL32::setNormalMatrix( const Mat4& m ) { setUniform( lmuNormalMat, m ); }
-void GLSLShaderOrderIndependentTransparencyGL32::setTex0Matrix( const Mat4& m ) { setUniform( lmuTexMat0, m ); }
-void GLSLShaderOrderIndependentTransparencyGL32::setMVPMatrix( const Mat4& m ) { setUniform( lmuMVPMat, m ); }
-void GLSLShaderOrderIndependentTransparencyGL32::setMaterialAmbient( const Vector& c ) { nyraSendUniformVec4( *this, lmuKa, c ); }
-void GLSLShaderOrderIndependentTransparencyGL32::setMaterialDiffuse( const Vector& c ) { nyraSendUniformVec4( *this, lmuKd, c ); }
-void GLSLShaderOrderIndependentTransparencyGL32::setMaterialSpecular( const Vector& c ) { nyraSendUniformVec4( *this, lmuKs, c ); }
-void GLSLShaderOrderIndependentTransparencyGL32::setSpecularCoefficient( float s ) { setUniform( lmuSpecularCoeff, s ); }
-void GLSLShaderOrderIndependentTransparencyGL32::setMaxNodes( int maxNodes ) { nyraSendUniform( *this, uMaxNodes, maxNodes ); }
+NYRA_DEFINE_LIT_MATERIAL_MATRIX_SETTERS( GLSLShaderOrderIndependentTransparencyGL32 )
+NYRA_DEFINE_LIT_MATERIAL_COLOR_SETTERS( GLSLShaderOrderIndependentTransparencyGL32, Vector, lmuKa )
+void GLSLShaderOrderIndependentTransparencyGL32::setMaxNodes( int maxNodes ) { nyraSendUniform( *this, oituMaxNodes, maxNodes ); }
+
+void nyraRegisterOITInputs( GLSLShader& shader )
+{
+   nyraRegisterStandardAttributes( shader );
+   nyraRegisterLitMaterialUniforms( shader );
+   shader.addUniform( new GLSLUniform( "MaxNodes", utINT, shader.getHandle() ) );
+   shader.addUniform( new GLSLUniform( "DepthMap", utSAMPLER2D, shader.getHandle() ) );
+}
+
+void nyraBindOITMesh( GLSLShader& shader, const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam,
+                      const ModelMeshSkin& skin, int maxNodes, const std::string& where )
+{
+   nyraBindLitMaterial( shader, modelMatrix, normalMatrix, cam, skin );
+   nyraSendOITMaxNodes( shader, maxNodes, where );
+}
+
+void nyraSendOITMaxNodes( const GLSLShader& shader, int maxNodes, const std::string& where )
+{
+   printOpenGLErrors( 4302, nullptr, where );
+   nyraSendUniform( shader, oituMaxNodes, maxNodes );
+   printOpenGLErrors( 4302, nullptr, where );
+}
 
 } // namespace Nyra

@@ -1,6 +1,6 @@
 #pragma once
-#include "GLSLShader.h"
-#include "Vector.h"
+#include "GLSLShaderLitMaterial.h"
+#include <string>
 
 namespace Nyra
 {
@@ -24,15 +24,9 @@ public:
    /// The lit-material bind, then "MaxNodes" 7,200,000.
    void bind( const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam, const ModelMeshSkin& skin ) override;
 
-   virtual void setModelMatrix( const Mat4& modelMatrix );
-   virtual void setNormalMatrix( const Mat4& normalMatrix );
-   virtual void setTex0Matrix( const Mat4& tex0Matrix );
-   virtual void setMVPMatrix( const Mat4& mvpMatrix );
+   NYRA_LIT_MATERIAL_MATRIX_SETTERS;
    /// The colour setters send (x, y, z, 1).
-   virtual void setMaterialAmbient( const Vector& materialAmbient );
-   virtual void setMaterialDiffuse( const Vector& materialDiffuse );
-   virtual void setMaterialSpecular( const Vector& materialSpecular );
-   virtual void setSpecularCoefficient( float specularCoefficient );
+   NYRA_LIT_MATERIAL_COLOR_SETTERS( Vector );
    /// Sends at once; the next bind sends its own constant again.
    virtual void setMaxNodes( int maxNodes );
 
@@ -40,5 +34,22 @@ protected:
    explicit GLSLShaderOrderIndependentTransparencyGL32( GLSLShaderDataShared* dataShared );
    GLSLShaderOrderIndependentTransparencyGL32( const GLSLShaderOrderIndependentTransparencyGL32& toCopy );
 };
+
+/// Indexes both transparency shaders register after the lit-material list.
+enum NyraOITUniform : size_t
+{
+   oituMaxNodes = lmuCount,
+   oituDepthMap
+};
+
+/// The set-up both transparency shaders share: the standard attributes, the lit-material list,
+/// then "MaxNodes" (int) and "DepthMap" (sampler2D).
+void nyraRegisterOITInputs( GLSLShader& shader );
+/// The lit-material per-mesh bind, then nyraSendOITMaxNodes.
+void nyraBindOITMesh( GLSLShader& shader, const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam,
+                      const ModelMeshSkin& skin, int maxNodes, const std::string& where );
+/// "MaxNodes" = `maxNodes`, draining pending GL errors under tag 4302, reported at the caller's
+/// "file:line" `where`, before and after.
+void nyraSendOITMaxNodes( const GLSLShader& shader, int maxNodes, const std::string& where );
 
 } // namespace Nyra

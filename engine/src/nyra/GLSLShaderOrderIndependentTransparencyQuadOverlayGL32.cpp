@@ -1,5 +1,5 @@
 #include "GLSLShaderOrderIndependentTransparencyQuadOverlayGL32.h"
-#include "GLSLShaderLitMaterial.h"
+#include "GLSLShaderOrderIndependentTransparencyGL32.h"
 #include "NyraGLTypes.h"
 #include "NyraUtil_string.h"
 
@@ -8,11 +8,6 @@ namespace Nyra
 
 namespace
 {
-enum : size_t
-{
-   uMaxNodes = lmuCount,
-   uDepthMap
-};
 /// Node capacity sent by the plain bind and by every per-mesh bind.
 constexpr int oitMaxNodesPlainBind = 7200000;
 constexpr int oitMaxNodesMeshBind = 36000000;
@@ -26,10 +21,7 @@ GLSLShaderOrderIndependentTransparencyQuadOverlayGL32* GLSLShaderOrderIndependen
 
 GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::GLSLShaderOrderIndependentTransparencyQuadOverlayGL32( GLSLShaderDataShared* dataShared ) : GLSLShader( dataShared )
 {
-   nyraRegisterStandardAttributes( *this );
-   nyraRegisterLitMaterialUniforms( *this );
-   addUniform( new GLSLUniform( "MaxNodes", utINT, getHandle() ) );
-   addUniform( new GLSLUniform( "DepthMap", utSAMPLER2D, getHandle() ) );
+   nyraRegisterOITInputs( *this );
 }
 
 GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::GLSLShaderOrderIndependentTransparencyQuadOverlayGL32( const GLSLShaderOrderIndependentTransparencyQuadOverlayGL32& toCopy ) : GLSLShader( toCopy.dataShared )
@@ -61,27 +53,16 @@ void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::bind() const
    nyraSendUniform( *this, lmuKd, white );
    nyraSendUniform( *this, lmuKs, white );
    nyraSendUniform( *this, lmuSpecularCoeff, 100.0f );
-   printOpenGLErrors( 4302, nullptr, NYRA_FILE_LINE_STR );
-   nyraSendUniform( *this, uMaxNodes, oitMaxNodesPlainBind );
-   printOpenGLErrors( 4302, nullptr, NYRA_FILE_LINE_STR );
+   nyraSendOITMaxNodes( *this, oitMaxNodesPlainBind, NYRA_FILE_LINE_STR );
 }
 
 void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::bind( const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam, const ModelMeshSkin& skin )
 {
-   nyraBindLitMaterial( *this, modelMatrix, normalMatrix, cam, skin );
-   printOpenGLErrors( 4302, nullptr, NYRA_FILE_LINE_STR );
-   nyraSendUniform( *this, uMaxNodes, oitMaxNodesMeshBind );
-   printOpenGLErrors( 4302, nullptr, NYRA_FILE_LINE_STR );
+   nyraBindOITMesh( *this, modelMatrix, normalMatrix, cam, skin, oitMaxNodesMeshBind, NYRA_FILE_LINE_STR );
 }
 
-void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setModelMatrix( const Mat4& m ) { setUniform( lmuModelMat, m ); }
-void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setNormalMatrix( const Mat4& m ) { setUniform( lmuNormalMat, m ); }
-void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setTex0Matrix( const Mat4& m ) { setUniform( lmuTexMat0, m ); }
-void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setMVPMatrix( const Mat4& m ) { setUniform( lmuMVPMat, m ); }
-void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setMaterialAmbient( const Vector& c ) { nyraSendUniformVec4( *this, lmuKa, c ); }
-void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setMaterialDiffuse( const Vector& c ) { nyraSendUniformVec4( *this, lmuKd, c ); }
-void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setMaterialSpecular( const Vector& c ) { nyraSendUniformVec4( *this, lmuKs, c ); }
-void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setSpecularCoefficient( float s ) { setUniform( lmuSpecularCoeff, s ); }
-void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setMaxNodes( int maxNodes ) { nyraSendUniform( *this, uMaxNodes, maxNodes ); }
+NYRA_DEFINE_LIT_MATERIAL_MATRIX_SETTERS( GLSLShaderOrderIndependentTransparencyQuadOverlayGL32 )
+NYRA_DEFINE_LIT_MATERIAL_COLOR_SETTERS( GLSLShaderOrderIndependentTransparencyQuadOverlayGL32, Vector, lmuKa )
+void GLSLShaderOrderIndependentTransparencyQuadOverlayGL32::setMaxNodes( int maxNodes ) { nyraSendUniform( *this, oituMaxNodes, maxNodes ); }
 
 } // namespace Nyra

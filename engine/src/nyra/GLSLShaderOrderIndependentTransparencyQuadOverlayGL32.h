@@ -1,6 +1,5 @@
 #pragma once
-#include "GLSLShader.h"
-#include "Vector.h"
+#include "GLSLShaderLitMaterial.h"
 
 namespace Nyra
 {
@@ -27,15 +26,9 @@ public:
    /// The lit-material bind, then "MaxNodes" 36,000,000.
    void bind( const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam, const ModelMeshSkin& skin ) override;
 
-   virtual void setModelMatrix( const Mat4& modelMatrix );
-   virtual void setNormalMatrix( const Mat4& normalMatrix );
-   virtual void setTex0Matrix( const Mat4& tex0Matrix );
-   virtual void setMVPMatrix( const Mat4& mvpMatrix );
+   NYRA_LIT_MATERIAL_MATRIX_SETTERS;
    /// The colour setters send (x, y, z, 1).
-   virtual void setMaterialAmbient( const Vector& materialAmbient );
-   virtual void setMaterialDiffuse( const Vector& materialDiffuse );
-   virtual void setMaterialSpecular( const Vector& materialSpecular );
-   virtual void setSpecularCoefficient( float specularCoefficient );
+   NYRA_LIT_MATERIAL_COLOR_SETTERS( Vector );
    /// Sends at once; the next bind sends its own constant again.
    virtual void setMaxNodes( int maxNodes );
 

@@ -39,13 +39,7 @@ void GLSLShaderPerVertexColorGL32::bind( const Mat4& modelMatrix, const Mat4& no
    nyraBindLitMaterial( *this, modelMatrix, normalMatrix, cam, skin );
 }
 
-void GLSLShaderPerVertexColorGL32::setModelMatrix( const Mat4& m ) { setUniform( lmuModelMat, m ); }
-void GLSLShaderPerVertexColorGL32::setNormalMatrix( const Mat4& m ) { setUniform( lmuNormalMat, m ); }
-void GLSLShaderPerVertexColorGL32::setTex0Matrix( const Mat4& m ) { setUniform( lmuTexMat0, m ); }
-void GLSLShaderPerVertexColorGL32::setMVPMatrix( const Mat4& m ) { setUniform( lmuMVPMat, m ); }
-void GLSLShaderPerVertexColorGL32::setMaterialAmbient( const nyraColor4f& c ) { setUniform( lmuKa, c ); }
-void GLSLShaderPerVertexColorGL32::setMaterialDiffuse( const nyraColor4f& c ) { setUniform( lmuKd, c ); }
-void GLSLShaderPerVertexColorGL32::setMaterialSpecular( const nyraColor4f& c ) { setUniform( lmuKs, c ); }
-void GLSLShaderPerVertexColorGL32::setSpecularCoefficient( float s ) { setUniform( lmuSpecularCoeff, s ); }
+NYRA_DEFINE_LIT_MATERIAL_MATRIX_SETTERS( GLSLShaderPerVertexColorGL32 )
+NYRA_DEFINE_LIT_MATERIAL_COLOR_SETTERS( GLSLShaderPerVertexColorGL32, nyraColor4f, lmuKa )
 
 } // namespace Nyra

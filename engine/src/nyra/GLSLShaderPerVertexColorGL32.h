@@ -1,5 +1,5 @@
 #pragma once
-#include "GLSLShader.h"
+#include "GLSLShaderLitMaterial.h"
 
 namespace Nyra
 {
@@ -9,6 +9,9 @@ struct nyraColor4f;
 // Lit material for meshes that carry a colour per vertex ("VertexColor",
 // location 3), which modulates the texture. Made by a module with New() and
 // handed to a ModelMeshSkin, which then owns it and binds it per mesh.
+// This is the optional lit-material kind, which nothing in the engine makes.
+// Not to be confused with GLSLShaderDefaultGL32PerVertexColor, the default
+// material for per-vertex colours that the engine makes itself.
 class GLSLShaderPerVertexColorGL32 : public GLSLShader
 {
 public:
@@ -23,14 +26,8 @@ public:
    /// The lit-material bind: matrices, "MVPMat" of `cam` and the skin's material.
    void bind( const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam, const ModelMeshSkin& skin ) override;
 
-   virtual void setModelMatrix( const Mat4& modelMatrix );
-   virtual void setNormalMatrix( const Mat4& normalMatrix );
-   virtual void setTex0Matrix( const Mat4& tex0Matrix );
-   virtual void setMVPMatrix( const Mat4& mvpMatrix );
-   virtual void setMaterialAmbient( const nyraColor4f& materialAmbient );
-   virtual void setMaterialDiffuse( const nyraColor4f& materialDiffuse );
-   virtual void setMaterialSpecular( const nyraColor4f& materialSpecular );
-   virtual void setSpecularCoefficient( float specularCoefficient );
+   NYRA_LIT_MATERIAL_MATRIX_SETTERS;
+   NYRA_LIT_MATERIAL_COLOR_SETTERS( nyraColor4f );
 
 protected:
    explicit GLSLShaderPerVertexColorGL32( GLSLShaderDataShared* dataShared );

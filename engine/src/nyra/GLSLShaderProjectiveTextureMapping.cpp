@@ -8,13 +8,10 @@ namespace Nyra
 
 namespace
 {
+// The matrices sit at the lit-material indexes; the material follows the two samplers.
 enum : size_t
 {
-   uModelMat = 0,
-   uNormalMat,
-   uTexMat0,
-   uMVPMat,
-   uProjectorMat,
+   uProjectorMat = lmuMVPMat + 1,
    uTexUnit0,
    uTexUnit1,
    uKa,
@@ -48,10 +45,7 @@ GLSLShaderProjectiveTextureMapping::GLSLShaderProjectiveTextureMapping( GLSLShad
    addUniform( new GLSLUniform( "ProjectorMat", utMAT4, h ) );
    addUniform( new GLSLUniform( "TexUnit0", utSAMPLER2D, h ) );
    addUniform( new GLSLUniform( "TexUnit1", utSAMPLER2D, h ) );
-   addUniform( new GLSLUniform( "Material.Ka", utVEC4, h ) );
-   addUniform( new GLSLUniform( "Material.Kd", utVEC4, h ) );
-   addUniform( new GLSLUniform( "Material.Ks", utVEC4, h ) );
-   addUniform( new GLSLUniform( "Material.SpecularCoeff", utFLOAT, h ) );
+   nyraRegisterMaterialUniforms( *this );
    addUniform( new GLSLUniform( "ShadowMap", utSAMPLER2DSHADOW, h ) );
 }
 
@@ -80,14 +74,8 @@ void GLSLShaderProjectiveTextureMapping::bind( const Mat4& modelMatrix, const Ma
    nyraBindLitMaterial( *this, modelMatrix, normalMatrix, cam, skin, uKa );
 }
 
-void GLSLShaderProjectiveTextureMapping::setModelMatrix( const Mat4& m ) { setUniform( uModelMat, m ); }
-void GLSLShaderProjectiveTextureMapping::setNormalMatrix( const Mat4& m ) { setUniform( uNormalMat, m ); }
-void GLSLShaderProjectiveTextureMapping::setTex0Matrix( const Mat4& m ) { setUniform( uTexMat0, m ); }
-void GLSLShaderProjectiveTextureMapping::setMVPMatrix( const Mat4& m ) { setUniform( uMVPMat, m ); }
-void GLSLShaderProjectiveTextureMapping::setProjectorMatrix( const Mat4& m ) { setUniform( uProjectorMat, m ); }
-void GLSLShaderProjectiveTextureMapping::setMaterialAmbient( const Vector& c ) { nyraSendUniformVec4( *this, uKa, c ); }
-void GLSLShaderProjectiveTextureMapping::setMaterialDiffuse( const Vector& c ) { nyraSendUniformVec4( *this, uKd, c ); }
-void GLSLShaderProjectiveTextureMapping::setMaterialSpecular( const Vector& c ) { nyraSendUniformVec4( *this, uKs, c ); }
-void GLSLShaderProjectiveTextureMapping::setSpecularCoefficient( float s ) { setUniform( uSpecularCoeff, s ); }
+NYRA_DEFINE_LIT_MATERIAL_MATRIX_SETTERS( GLSLShaderProjectiveTextureMapping )
+void GLSLShaderProjectiveTextureMapping::setProjectorMatrix( const Mat4& m ) { nyraSendUniform( *this, uProjectorMat, m ); }
+NYRA_DEFINE_LIT_MATERIAL_COLOR_SETTERS( GLSLShaderProjectiveTextureMapping, Vector, uKa )
 
 } // namespace Nyra

@@ -1,6 +1,5 @@
 #pragma once
-#include "GLSLShader.h"
-#include "Vector.h"
+#include "GLSLShaderLitMaterial.h"
 #include <string>
 
 namespace Nyra
@@ -26,16 +25,10 @@ public:
    /// The lit-material bind with the material at indexes 7 to 10; "ProjectorMat" is left as it is.
    void bind( const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam, const ModelMeshSkin& skin ) override;
 
-   virtual void setModelMatrix( const Mat4& modelMatrix );
-   virtual void setNormalMatrix( const Mat4& normalMatrix );
-   virtual void setTex0Matrix( const Mat4& tex0Matrix );
-   virtual void setMVPMatrix( const Mat4& mvpMatrix );
+   NYRA_LIT_MATERIAL_MATRIX_SETTERS;
    virtual void setProjectorMatrix( const Mat4& projectorMatrix );
    /// The colour setters send (x, y, z, 1).
-   virtual void setMaterialAmbient( const Vector& materialAmbient );
-   virtual void setMaterialDiffuse( const Vector& materialDiffuse );
-   virtual void setMaterialSpecular( const Vector& materialSpecular );
-   virtual void setSpecularCoefficient( float specularCoefficient );
+   NYRA_LIT_MATERIAL_COLOR_SETTERS( Vector );
 
 protected:
    explicit GLSLShaderProjectiveTextureMapping( GLSLShaderDataShared* dataShared );

@@ -623,48 +623,37 @@ void NyraGLRenderer::setUpStereoCamera( float left, float right, float bottom, f
 
 void NyraGLRenderer::renderStereo( Camera& cam, WorldContainer& wList )
 {
-   const float n = cam.getCameraNearClippingPlaneDistance();
-   const float f = cam.getCameraFarClippingPlaneDistance();
-   const float A = eyeSeparationDistanceInCM;
-   const EyeFrustum r = stereoEyeFrustum( true, cam.getCameraHorizontalFOVDeg(), cam.getCameraVerticalFOVDeg(), n,
-                                          stereoscopicProjectionPlaneDistance, A );
-   const EyeFrustum l = stereoEyeFrustum( false, cam.getCameraHorizontalFOVDeg(), cam.getCameraVerticalFOVDeg(), n,
-                                          stereoscopicProjectionPlaneDistance, A );
-   setUpStereoCamera( r.left, r.right, r.bottom, r.top, n, f, true, A, cam );
-   glDrawBuffer( GL_BACK_RIGHT );
-   renderScene( cam, wList, true );
-   setUpStereoCamera( l.left, l.right, l.bottom, l.top, n, f, false, A, cam );
-   glDrawBuffer( GL_BACK_LEFT );
-   renderScene( cam, wList, true );
-   cam.moveRelative( eyeAxis( cam ) * -A );
+   renderEye( cam, wList, true, GL_BACK_RIGHT, nullptr );
+   renderEye( cam, wList, false, GL_BACK_LEFT, nullptr );
+   cam.moveRelative( eyeAxis( cam ) * -eyeSeparationDistanceInCM );
 }
 
 void NyraGLRenderer::renderSplit( Camera& cam, WorldContainer& wList )
 {
-   const float n = cam.getCameraNearClippingPlaneDistance();
-   const float f = cam.getCameraFarClippingPlaneDistance();
-   const float A = eyeSeparationDistanceInCM;
-   const EyeFrustum r = stereoEyeFrustum( true, cam.getCameraHorizontalFOVDeg(), cam.getCameraVerticalFOVDeg(), n,
-                                          stereoscopicProjectionPlaneDistance, A );
-   const EyeFrustum l = stereoEyeFrustum( false, cam.getCameraHorizontalFOVDeg(), cam.getCameraVerticalFOVDeg(), n,
-                                          stereoscopicProjectionPlaneDistance, A );
-   setUpStereoCamera( r.left, r.right, r.bottom, r.top, n, f, true, A, cam );
-   if( rightOrTopStereoFBO )
-      rightOrTopStereoFBO->bind();
-   renderScene( cam, wList, true );
-   if( rightOrTopStereoFBO )
-      rightOrTopStereoFBO->unbind( true );
-   setUpStereoCamera( l.left, l.right, l.bottom, l.top, n, f, false, A, cam );
-   if( leftOrBottomStereoFBO )
-      leftOrBottomStereoFBO->bind();
-   renderScene( cam, wList, true );
-   if( leftOrBottomStereoFBO )
-      leftOrBottomStereoFBO->unbind( true );
-   cam.moveRelative( eyeAxis( cam ) * -A );
+   renderEye( cam, wList, true, GL_NONE, rightOrTopStereoFBO );
+   renderEye( cam, wList, false, GL_NONE, leftOrBottomStereoFBO );
+   cam.moveRelative( eyeAxis( cam ) * -eyeSeparationDistanceInCM );
    if( ManagerWindowing::usingStereoscopicRenderingSplitHorizontally() )
       renderSplitHorizontally( cam );
    else if( ManagerWindowing::usingStereoscopicRenderingSplitVertically() )
       renderSplitVertically( cam );
+}
+
+void NyraGLRenderer::renderEye( Camera& cam, WorldContainer& wList, bool rightEye, GLenum drawBuffer,
+                                NyraFrameBufferObject* target )
+{
+   const float n = cam.getCameraNearClippingPlaneDistance();
+   const float A = eyeSeparationDistanceInCM;
+   const EyeFrustum e = stereoEyeFrustum( rightEye, cam.getCameraHorizontalFOVDeg(), cam.getCameraVerticalFOVDeg(), n,
+                                          stereoscopicProjectionPlaneDistance, A );
+   setUpStereoCamera( e.left, e.right, e.bottom, e.top, n, cam.getCameraFarClippingPlaneDistance(), rightEye, A, cam );
+   if( drawBuffer != GL_NONE )
+      glDrawBuffer( drawBuffer );
+   if( target )
+      target->bind();
+   renderScene( cam, wList, true );
+   if( target )
+      target->unbind( true );
 }
 
 void NyraGLRenderer::renderSplitHorizontally( Camera& )

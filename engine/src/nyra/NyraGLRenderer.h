@@ -197,9 +197,6 @@ protected:
    NyraGLRenderer();
    /// Draws the two eye targets as quads; the two translations set the layout.
    void renderSplitQuads( const Vector& firstOffset, const Vector& secondOffset );
-   /// Both eyes into their draw targets, then the camera put back.
-   template< typename EyePass >
-   void renderBothEyes( Camera& cam, EyePass&& eyePass );
 
    float eyeSeparationDistanceInCM = 3.125f;
    float stereoscopicProjectionPlaneDistance = 10000.0f;
@@ -207,6 +204,13 @@ protected:
    IndexedGeometryQuad* leftOrBottomStereoQuad = nullptr;
    NyraFrameBufferObject* rightOrTopStereoFBO = nullptr;
    IndexedGeometryQuad* rightOrTopStereoQuad = nullptr;
+
+private:
+   /// One eye of a stereo frame: sets `cam` up for the right or the left eye with that eye's frustum of
+   /// the camera's lens, then draws `wList` into `drawBuffer` of the window (GL_NONE: the current one) or,
+   /// when `target` is given, into that frame buffer object. The caller puts the camera back afterwards.
+   void renderEye( Camera& cam, WorldContainer& wList, bool rightEye, GLenum drawBuffer,
+                   NyraFrameBufferObject* target );
 };
 
 } // namespace Nyra
