@@ -10,7 +10,7 @@
 //    xvfb-run -a -s "-screen 0 1280x1024x24" build/engine/bench/bench_render
 //
 // The engine opens one window per process, so the program runs each context
-// (and the reference) in a child process of itself and prints a summary at
+// (and the reference) in a child process of itself, size by size, and prints a summary at
 // the end: frame ms, microseconds per object, the ratio to the reference and
 // the pick time at 10^4.
 #include <benchmark/benchmark.h>
@@ -301,11 +301,12 @@ void BM_OSGFrame( benchmark::State& state )
 
 // ---- Driver ---------------------------------------------------------------------------------
 
-// Runs this program for one part and returns "name ms" lines of its summary.
-std::map< std::string, double > runChild( const std::string& self, const std::string& part )
+// Runs this program for one part, only the benchmarks of size n, and returns
+// "name ms" lines of its summary.
+std::map< std::string, double > runChild( const std::string& self, const std::string& part, int n )
 {
    std::map< std::string, double > ms;
-   const std::string cmd = "'" + self + "' --part=" + part;
+   const std::string cmd = "'" + self + "' --part=" + part + " --benchmark_filter=/" + std::to_string( n ) + "/";
    FILE* p = ::popen( cmd.c_str(), "r" );
    if( p == nullptr )
       return ms;
@@ -386,10 +387,13 @@ int main( int argc, char** argv )
       }
    }
    const std::string self = std::filesystem::canonical( "/proc/self/exe" ).string();
+   // Each size runs its engine contexts and the reference back to back, so the
+   // ratios compare runs that saw the same load on the machine.
    std::map< std::string, double > ms;
-   for( const char* part : { "core", "compat", "osg" } )
-      for( const auto& [k, v] : runChild( self, part ) )
-         ms[k] = v;
+   for( const int n : { 1, 1000, 10000 } )
+      for( const char* part : { "core", "compat", "osg" } )
+         for( const auto& [k, v] : runChild( self, part, n ) )
+            ms[k] = v;
 
    std::printf( "\n== Frame time (ms), microseconds per object, ratio to OpenSceneGraph (compatibility context)\n" );
    for( const int n : { 1, 1000, 10000 } )
@@ -413,8 +417,13 @@ int main( int argc, char** argv )
    for( const char* kind : { "Core", "Compat" } )
    {
       const std::string key = std::string( "BM_EnginePick" ) + kind + "/10000/iterations:20/real_time";
-      if( ms.count( key ) )
-         std::printf( "   pick at N=10000, %-6s %9.3f ms\n", kind, ms[key] );
+      const std::string frame = std::string( "BM_EngineFrame" ) + kind + "/10000/iterations:300/real_time";
+      if( !ms.count( key ) )
+         continue;
+      std::printf( "   pick at N=10000, %-6s %9.3f ms", kind, ms[key] );
+      if( ms.count( frame ) && ms[frame] > 0 )
+         std::printf( "  = %.2f frames", ms[key] / ms[frame] );
+      std::printf( "\n" );
    }
    return 0;
 }

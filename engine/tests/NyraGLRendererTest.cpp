@@ -22,6 +22,7 @@
 
 #include "Axes.h"
 #include "Camera.h"
+#include "GLSLShaderDefaultSelectionGL32.h"
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerFrameCapture.h"
 #include "ManagerModelMultiplicity.h"
@@ -111,6 +112,35 @@ public:
    }
    std::vector< std::string >& log;
    const Camera* mainCam;
+};
+
+// A world object that makes a program and a vertex array of its own current
+// directly (not through the shader manager) and leaves them current, as
+// drawing code of a derived class may; it draws nothing.
+class DirectBindingWO : public WO
+{
+public:
+   static DirectBindingWO* New( GLuint program, GLuint vao )
+   {
+      auto* wo = new DirectBindingWO();
+      wo->onCreate();
+      wo->setModel( SolidBoxMGL::New( wo, Vector( 1, 1, 1 ) ) );
+      wo->program = program;
+      wo->vao = vao;
+      return wo;
+   }
+   void render( const Camera& ) override { bindDirectly(); }
+   void renderSelection( const Camera& ) override { bindDirectly(); }
+
+private:
+   void bindDirectly() const
+   {
+      glUseProgram( program );
+      if( vao != 0 )
+         glBindVertexArray( vao );
+   }
+   GLuint program = 0;
+   GLuint vao = 0;
 };
 
 // The renderer with a light the test chooses for the shadow pass.
@@ -526,6 +556,170 @@ TEST_P( RendererOnContext, BoxesStayInTheirOutlinesAndPicksNameObjectMeshAndFace
    world.clear();
    for( WO* b : boxes )
       delete b;
+}
+
+// ---- Bindings kept across the objects of a pass ----------------------------------------------------
+
+// The set-up of a box scene on the current window: managers, a box file, a
+// camera at (-10, 0, 0) looking along +X and a renderer.
+struct BoxStage
+{
+   BoxStage()
+   {
+      std::ofstream( tmp.file( "box.obj" ) ) << kCubeOBJ;
+      startManagers();
+      Axes::isVisible = false;
+      cam.setPosition( Vector( -10, 0, 0 ) );
+      renderer.reset( quietly( [] { return NyraGLRenderer::New(); } ) );
+   }
+   NyraTest::ShaderCacheScope shaderCache;
+   NyraTest::ScopedTempDir tmp;
+   NyraTest::ScopedTestWorld scopedWorld;
+   const int W = ManagerWindowing::getWindowWidth(), H = ManagerWindowing::getWindowHeight();
+   CountingCamera cam;
+   std::unique_ptr< NyraGLRenderer > renderer;
+};
+
+// Boxes of one model share program and vertex array, which a pass keeps
+// bound from one box to the next; the pass ends with neither bound. Render
+// data made in the middle of a pass (the middle box switched to smooth shading
+// draws its first time) leaves the vertex array of the boxes around it
+// intact, this frame and the next.
+TEST_P( RendererOnContext, APassEndsWithNothingBoundAndMidPassUploadsKeepTheOtherBoxes )
+{
+   NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { NyraTest::sharedMediaArg() } );
+   BoxStage stage;
+   const int W = stage.W, H = stage.H;
+
+   CountingCamera& cam = stage.cam;
+   NyraGLRenderer* renderer = stage.renderer.get();
+   WorldList world( true );
+   std::vector< WO* > boxes = loadBoxes( "box.obj", 3 );
+   for( size_t i = 0; i < boxes.size(); ++i )
+   {
+      boxes[i]->setPosition( Vector( 0, 3.0f * ( static_cast< float >( i ) - 1.0f ), 0 ) );
+      world.push_back( boxes[i] );
+   }
+   boxes[1]->getModel()->getSkin( 0 ).setMeshShadingType( mstSMOOTH );
+
+   glClearColor( 0.25f, 0.5f, 0.75f, 1.0f );
+   // The first frame places the boxes and uploads the smooth render data; the
+   // boxes it left intact show in the frames after it.
+   std::vector< RGB > frames[3];
+   for( size_t f = 0; f < 3; ++f )
+   {
+      std::vector< RGB >& image = frames[f];
+      quietly( [&] {
+         renderer->setUpSingleCamera( cam, true );
+         renderer->renderScene( cam, world, true );
+      } );
+      image = readBack( W, H );
+      GLint program = -1;
+      glGetIntegerv( GL_CURRENT_PROGRAM, &program );
+      EXPECT_EQ( program, 0 );
+      EXPECT_EQ( ManagerShader::getCurrentlyBoundShader(), 0u );
+      if( ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
+      {
+         GLint vao = -1;
+         glGetIntegerv( GL_VERTEX_ARRAY_BINDING, &vao );
+         EXPECT_EQ( vao, 0 );
+      }
+      EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
+      // Each box is there: a pick at its centre names it.
+      for( size_t i = 0; f > 0 && i < boxes.size(); ++i )
+      {
+         const P2 c = centroid( outline( cam, *boxes[i]->getModel(), W, H ) );
+         SelectionQueryResult result;
+         quietly( [&] {
+            renderer->renderSelection( cam, world, result, static_cast< unsigned >( c.x ),
+                                       static_cast< unsigned >( H - 1 - static_cast< int >( c.y ) ) );
+         } );
+         EXPECT_EQ( result.getLastSelectedWO(), boxes[i] ) << "box " << i << " is missing in frame " << f;
+      }
+   }
+   EXPECT_TRUE( frames[1] == frames[2] ) << "the third frame differs from the second";
+
+   world.clear();
+   for( WO* b : boxes )
+      delete b;
+}
+
+// An object between two boxes that binds another program and vertex array
+// directly must not make the second box draw with them: the frame and the
+// pick equal those of the two boxes alone.
+TEST_P( RendererOnContext, DirectBindsBetweenObjectsAreNotTakenForTheKeptOnes )
+{
+   NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { NyraTest::sharedMediaArg() } );
+   BoxStage stage;
+   const int W = stage.W, H = stage.H;
+   const bool core = ManagerOpenGLState::isGLContextProfileVersion32orGreater();
+
+   CountingCamera& cam = stage.cam;
+   NyraGLRenderer* renderer = stage.renderer.get();
+   std::vector< WO* > boxes = loadBoxes( "box.obj", 2 );
+   boxes[0]->setPosition( Vector( 0, -2.5f, 0 ) );
+   boxes[1]->setPosition( Vector( 0, 2.5f, 0 ) );
+   // Another program with an empty vertex array: a box drawn with them shows nothing.
+   GLSLShaderDefaultSelectionGL32* other = ManagerShader::getDefaultSelectionShader();
+   GLuint emptyVAO = 0;
+   if( core )
+      glGenVertexArrays( 1, &emptyVAO );
+   WO* intruder = DirectBindingWO::New( other != nullptr ? other->getHandle() : 0, emptyVAO );
+   intruder->setPosition( Vector( 0, 0, 0 ) );
+
+   WorldList alone( true ), between( true );
+   for( WorldList* w : { &alone, &between } )
+   {
+      w->push_back( boxes[0] );
+      if( w == &between )
+         w->push_back( intruder );
+      w->push_back( boxes[1] );
+   }
+
+   glClearColor( 0.25f, 0.5f, 0.75f, 1.0f );
+   struct Result
+   {
+      std::vector< RGB > image;
+      WO* picked = nullptr;
+   };
+   P2 second{ 0, 0 };
+   auto drawAndPick = [&]( WorldList& world ) {
+      Result out;
+      quietly( [&] {
+         renderer->setUpSingleCamera( cam, true );
+         renderer->renderScene( cam, world, true );
+      } );
+      out.image = readBack( W, H );
+      // Each pass starts from the program and vertex array the intruder left.
+      glUseProgram( 0 );
+      ManagerShader::bindShader( 0 );
+      SelectionQueryResult result;
+      quietly( [&] {
+         renderer->renderSelection( cam, world, result, static_cast< unsigned >( second.x ),
+                                    static_cast< unsigned >( H - 1 - static_cast< int >( second.y ) ) );
+      } );
+      out.picked = result.getLastSelectedWO();
+      glUseProgram( 0 );
+      ManagerShader::bindShader( 0 );
+      return out;
+   };
+   // A first pass of each world places its objects.
+   drawAndPick( alone );
+   second = centroid( outline( cam, *boxes[1]->getModel(), W, H ) );
+   drawAndPick( between );
+   const Result reference = drawAndPick( alone );
+   const Result withIntruder = drawAndPick( between );
+   EXPECT_EQ( reference.picked, boxes[1] );
+   EXPECT_EQ( withIntruder.picked, boxes[1] );
+   EXPECT_TRUE( reference.image == withIntruder.image ) << "the direct binds changed the frame";
+
+   alone.clear();
+   between.clear();
+   delete intruder;
+   for( WO* b : boxes )
+      delete b;
+   if( emptyVAO != 0 )
+      glDeleteVertexArrays( 1, &emptyVAO );
 }
 
 // ---- Scene order and captures -------------------------------------------------------------------

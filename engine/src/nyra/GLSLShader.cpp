@@ -1,5 +1,6 @@
 #include "GLSLShader.h"
 #include "Camera.h"
+#include "GLBindTracker.h"
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerOpenGLState.h"
 #include "ManagerShader.h"
@@ -125,7 +126,7 @@ void GLSLShader::bind( const Mat4&, const Mat4&, const Camera&, const ModelMeshS
 
 void GLSLShader::unbind() const
 {
-   ManagerShader::bindShader( 0 );
+   GLBindTracker::unbindProgram();
 }
 
 void GLSLShader::registerPositionColorMVP( const char* mvpUniformName )

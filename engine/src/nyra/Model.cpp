@@ -14,6 +14,7 @@
 #include <fmt/core.h>
 
 #include "Camera.h"
+#include "GLBindTracker.h"
 #include "GLView.h"
 #include "MGLIndexedGeometry_TE.h"
 #include "ManagerGLView.h"
@@ -925,18 +926,28 @@ void Model::render( const Camera& cam )
       glDepthMask( GL_FALSE );
 
    ModelDataShared* data = getModelDataShared();
+   if( data )
+      GLBindTracker::releaseUnlessExactly< ModelDataShared >( *data );
    if( lodPolicy && lodPolicy->isEnabled() )
+   {
+      GLBindTracker::release();
       lodPolicy->renderWithLOD( visibleMeshesForThisFrame, modelMatrix, normalMatrix, cam );
+   }
    else if( useVisibilityMeshesForThisFrame )
    {
       for( ModelMesh* mesh : visibleMeshesForThisFrame )
+      {
+         GLBindTracker::releaseUnlessExactly< ModelMesh >( *mesh );
          mesh->render( modelMatrix, normalMatrix, cam );
+      }
       useVisibilityMeshesForThisFrame = false;
       visibleMeshesForThisFrame.clear();
    }
    else if( data )
       data->render( modelMatrix, normalMatrix, cam );
 
+   if( ( renderBBox && data ) || ( renderOctree && octreeVerts ) )
+      GLBindTracker::release();
    if( renderBBox && data )
       data->getBoundingBox().render( cam, modelMatrix );
    if( renderOctree && octreeVerts )
@@ -971,12 +982,18 @@ void Model::renderSelection( const Camera& cam, GLubyte red, GLubyte green, GLub
    if( useVisibilityMeshesForThisFrame )
    {
       for( ModelMesh* mesh : visibleMeshesForThisFrame )
+      {
+         GLBindTracker::releaseUnlessExactly< ModelMesh >( *mesh );
          mesh->renderSelection( modelMatrix, normalMatrix, cam, red, green, blue );
+      }
       useVisibilityMeshesForThisFrame = false;
       visibleMeshesForThisFrame.clear();
    }
    else if( ModelDataShared* data = getModelDataShared() )
+   {
+      GLBindTracker::releaseUnlessExactly< ModelDataShared >( *data );
       data->renderSelection( modelMatrix, normalMatrix, cam, red, green, blue );
+   }
    if( legacy )
    {
       glMatrixMode( GL_MODELVIEW );

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include "GLBindTracker.h"
 #include "ManagerModelMultiplicity.h"
 #include "ModelMesh.h"
 #include "ModelMeshDataShared.h"
@@ -154,14 +155,20 @@ void ModelDataShared::generateCompositeTangentList()
 void ModelDataShared::render( const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam )
 {
    for( ModelMesh* m : meshes )
+   {
+      GLBindTracker::releaseUnlessExactly< ModelMesh >( *m );
       m->render( modelMatrix, normalMatrix, cam );
+   }
 }
 
 void ModelDataShared::renderSelection( const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam,
                                        GLubyte red, GLubyte green, GLubyte blue )
 {
    for( ModelMesh* m : meshes )
+   {
+      GLBindTracker::releaseUnlessExactly< ModelMesh >( *m );
       m->renderSelection( modelMatrix, normalMatrix, cam, red, green, blue );
+   }
 }
 
 } // namespace Nyra

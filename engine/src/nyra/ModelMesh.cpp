@@ -5,6 +5,7 @@
 #include <iostream>
 #include <tuple>
 #include "Camera.h"
+#include "GLBindTracker.h"
 #include "GLSLShaderDefaultSelectionGL32.h"
 #include "ManagerOpenGLState.h"
 #include "ManagerShader.h"
@@ -117,12 +118,16 @@ void ModelMesh::render( const Mat4& modelMatrix, const Mat4& normalMatrix, const
    if( skin.isVisible() && meshData != nullptr )
    {
       const ModelMeshSkin::ShaderParams params( modelMatrix, normalMatrix, cam );
+      GLBindTracker::releaseUnlessExactly< ModelMeshDataShared >( *meshData );
       skin.bind( &params );
       meshData->render( skin );
       skin.unbind();
    }
    if( renderBBox )
+   {
+      GLBindTracker::release();
       bBox.render( cam, modelMatrix );
+   }
 }
 
 void ModelMesh::renderSelection( const Mat4& modelMatrix, const Mat4&, const Camera& cam, GLubyte red, GLubyte green,
@@ -131,6 +136,7 @@ void ModelMesh::renderSelection( const Mat4& modelMatrix, const Mat4&, const Cam
    if( meshData == nullptr )
       return;
    const ModelMeshSkin& skin = skins.at( skinIndex );
+   GLBindTracker::releaseUnlessExactly< ModelMeshDataShared >( *meshData );
    if( ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
    {
       const Mat4 mvp = cam.getCameraProjectionMatrix() * cam.getCameraViewMatrix() * modelMatrix;

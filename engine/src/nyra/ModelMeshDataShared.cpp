@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 #include <vector>
+#include "GLBindTracker.h"
 #include "GLSLAttribute.h"
 #include "GLSLShader.h"
 #include "ManagerModelMultiplicity.h"
@@ -299,7 +300,7 @@ void ModelMeshDataShared::renderMeshGL32( ModelMeshSkin& skin, ModelMeshRenderDa
 
 void ModelMeshDataShared::renderMeshCompatibility( ModelMeshSkin& skin, ModelMeshRenderData& r )
 {
-   const std::string where = NYRA_FILE_LINE_STR;
+   const char* const where = NYRA_FILE_LINE_STR;
    const void* base = clientBase( r );
    const GLsizei stride = r.getVtxStride();
    printOpenGLErrors( 5203, nullptr, where );
@@ -414,10 +415,10 @@ void ModelMeshDataShared::renderNormals32( ModelMeshSkin&, ModelMeshRenderData& 
       sendNormalDataServerSide( r );
    if( r.getNormalVAOHandle() == 0 )
       return;
-   glBindVertexArray( r.getNormalVAOHandle() );
+   GLBindTracker::bindVertexArray( r.getNormalVAOHandle() );
    glDrawRangeElements( GL_LINES, 0, static_cast< GLuint >( r.getNormalVtxSize() ), r.getNormalIdxSize(),
                         r.getNormalIdxMemType(), nullptr );
-   glBindVertexArray( 0 );
+   GLBindTracker::unbindVertexArray();
 }
 
 void ModelMeshDataShared::renderSelection( const ModelMeshSkin& skin, GLubyte red, GLubyte green, GLubyte blue )
@@ -448,10 +449,10 @@ void ModelMeshDataShared::drawVertexArrayObject( GLenum glPrimType, ModelMeshRen
       sendDataServerSide( r );
    if( r.getVAOHandle() == 0 )
       return;
-   glBindVertexArray( r.getVAOHandle() );
+   GLBindTracker::bindVertexArray( r.getVAOHandle() );
    glDrawRangeElements( glPrimType, 0, static_cast< GLuint >( r.getVtxSize() ), r.getIdxSize(), r.getIdxMemType(),
                         nullptr );
-   glBindVertexArray( 0 );
+   GLBindTracker::unbindVertexArray();
 }
 
 void ModelMeshDataShared::renderMeshSelectionCompatibility( const ModelMeshSkin& skin, ModelMeshRenderData& r,
@@ -475,6 +476,8 @@ void ModelMeshDataShared::sendDataServerSide( ModelMeshRenderData& r )
 {
    if( !usingBufferObjects() )
       return;
+   // The index buffer binding below belongs to the bound vertex array.
+   GLBindTracker::unbindHeldVertexArray();
    GLuint buffers[2] = { 0, 0 };
    glGenBuffers( 2, buffers );
    r.setVBOVtx( buffers[0] );
@@ -546,6 +549,7 @@ void ModelMeshDataShared::sendDataServerSide( ModelMeshRenderData& r )
 
 void ModelMeshDataShared::sendNormalDataServerSide( ModelMeshRenderData& r )
 {
+   GLBindTracker::unbindHeldVertexArray();
    GLuint buffers[2] = { 0, 0 };
    glGenBuffers( 2, buffers );
    r.setNormalVBOVtx( buffers[0] );

@@ -8,6 +8,7 @@
 
 #include <fmt/core.h>
 
+#include "GLBindTracker.h"
 #include "MGLNullModel.h"
 #include "ManagerOpenGLState.h"
 #include "Model.h"
@@ -364,8 +365,13 @@ void WO::render( const Camera& cam )
       if( ManagerOpenGLState::renderAsSelectionEnabled )
          renderSelection( cam );
       else
+      {
+         GLBindTracker::releaseUnlessExactly< Model >( *model );
          model->render( cam );
+      }
    }
+   if( ( joint && joint->isVisible ) || !children.empty() )
+      GLBindTracker::release();
    if( joint && joint->isVisible )
       joint->render( cam );
    for( WO* child : children )
@@ -385,7 +391,12 @@ void WO::renderSelection( const Camera& cam )
       glDisable( GL_BLEND );
    }
    if( isVisible )
+   {
+      GLBindTracker::releaseUnlessExactly< Model >( *model );
       model->renderSelection( cam, red, green, blue );
+   }
+   if( !children.empty() )
+      GLBindTracker::release();
    for( WO* child : children )
       if( child )
          child->renderSelection( cam );

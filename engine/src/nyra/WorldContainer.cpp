@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Camera.h"
+#include "GLBindTracker.h"
 #include "ManagerOpenGLState.h"
 #include "Model.h"
 #include "ModelDataShared.h"
@@ -369,6 +370,7 @@ void WorldContainer::renderSelf( const Camera& )
 
 void WorldContainer::renderWorldSelection( const Camera& cam )
 {
+   GLBindTracker::Scope pass;
    for( size_t i = 0; i < woList.size(); ++i )
    {
       WO* wo = woList[i];
@@ -376,7 +378,10 @@ void WorldContainer::renderWorldSelection( const Camera& cam )
       {
          ManagerOpenGLState::preserveState();
          if( !ManagerOpenGLState::enableFrustumCulling || wo->isInViewingFrustum( cam.getNyraGeometryFrustum() ) )
+         {
+            GLBindTracker::releaseUnlessExactly< WO >( *wo );
             wo->renderSelection( cam );
+         }
       }
       printOpenGLErrors( static_cast< int >( i ), wo, NYRA_FILE_LINE_STR );
    }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Camera.h"
+#include "GLBindTracker.h"
 #include "ManagerOpenGLState.h"
 #include "NyraGLTypes.h"
 #include "NyraUtil_string.h"
@@ -171,13 +172,18 @@ void WorldList::shortSort( const Vector& loc, const Vector& lookAt )
 
 void WorldList::renderWorld( const Camera& cam )
 {
+   // Objects of the same model share program and vertex array: keep them bound.
+   GLBindTracker::Scope pass;
    for( WO* wo : sorted_woList )
    {
       if( wo )
       {
          ManagerOpenGLState::preserveState();
          if( !ManagerOpenGLState::enableFrustumCulling || wo->isInViewingFrustum( cam.getNyraGeometryFrustum() ) )
+         {
+            GLBindTracker::releaseUnlessExactly< WO >( *wo );
             wo->render( cam );
+         }
       }
       printOpenGLErrors( 999, wo, NYRA_FILE_LINE_STR );
    }
