@@ -17,6 +17,7 @@ namespace Nyra
 {
 
 std::map< std::string, std::string >* ManagerEnvironmentConfiguration::environmentConfiguration = nullptr;
+uint64_t ManagerEnvironmentConfiguration::generation = 1;
 
 namespace
 {
@@ -119,6 +120,7 @@ void ManagerEnvironmentConfiguration::init()
    if( environmentConfiguration != nullptr )
       return;
    environmentConfiguration = new std::map< std::string, std::string >();
+   ++generation;
    for( const auto& [key, value] : builtInDefaults )
       ( *environmentConfiguration )[std::string( key )] = std::string( value );
 }
@@ -144,6 +146,7 @@ void ManagerEnvironmentConfiguration::registerVariable( const std::string& key, 
 {
    init();
    ( *environmentConfiguration )[key] = value;
+   ++generation;
 }
 
 void ManagerEnvironmentConfiguration::setVariable( const std::string& key, const std::string& value )
@@ -164,6 +167,7 @@ void ManagerEnvironmentConfiguration::deleteEnvironmentConfiguration()
 {
    delete environmentConfiguration;
    environmentConfiguration = nullptr;
+   ++generation;
 }
 
 void ManagerEnvironmentConfiguration::populateFromFile( const std::string& filename )
@@ -175,6 +179,7 @@ void ManagerEnvironmentConfiguration::populateFromFile( const std::string& filen
    for( const auto& [key, value] : *parsed )
       if( !key.empty() )
          ( *environmentConfiguration )[key] = value;
+   ++generation;
 }
 
 void ManagerEnvironmentConfiguration::populateFromFileUsingAdditionalSearchDirectories(

@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide settings table: text keys to text values, filled from the
 // built-in defaults, a key=value file and {key=value} command-line arguments.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ public:
    // Inserts the key or overwrites its value.
    static void registerVariable( const std::string& key, const std::string& value );
    static void setVariable( const std::string& key, const std::string& value );
+   // Changes with every write to the table: a reader may keep a value it
+   // parsed for as long as the generation stays the same.
+   static uint64_t getGeneration() { return generation; }
 
    // One line "'key' = 'value'" per entry, in key order.
    static std::string toString();
@@ -74,6 +78,7 @@ public:
 
 protected:
    static std::map< std::string, std::string >* environmentConfiguration;
+   static uint64_t generation;
 };
 
 } // namespace Nyra

@@ -243,21 +243,39 @@ bool nyraHasCurrentGLContext()
    return SDL_WasInit( SDL_INIT_VIDEO ) != 0 && SDL_GL_GetCurrentContext() != nullptr;
 }
 
-size_t printOpenGLErrors( int i, WO* wo, const std::string& desc )
+namespace
 {
-   if( *toBool( ManagerEnvironmentConfiguration::getVariableValue( "glDebug_DisablePrintOpenGLErrors" ) ) )
+// The setting "glDebug_DisablePrintOpenGLErrors", looked up again only after
+// the settings changed: the printer runs several times per drawn object.
+bool errorPrintingDisabled()
+{
+   static uint64_t seenGeneration = 0;
+   static bool disabled = false;
+   const uint64_t generation = ManagerEnvironmentConfiguration::getGeneration();
+   if( generation != seenGeneration )
+   {
+      disabled = *toBool( ManagerEnvironmentConfiguration::getVariableValue( "glDebug_DisablePrintOpenGLErrors" ) );
+      seenGeneration = generation;
+   }
+   return disabled;
+}
+} // namespace
+
+size_t printOpenGLErrors( int i, WO* wo, std::string_view desc )
+{
+   if( errorPrintingDisabled() )
       return 0;
    if( !nyraHasCurrentGLContext() )
       return 0;
    return detail::printGLErrorsFrom( &glGetError, i, wo, desc );
 }
 
-size_t printOpenGLErrors( const std::string& desc )
+size_t printOpenGLErrors( std::string_view desc )
 {
    return printOpenGLErrors( 0, nullptr, desc );
 }
 
-size_t detail::printGLErrorsFrom( GLenum ( *fetchError )(), int i, const WO* wo, const std::string& desc )
+size_t detail::printGLErrorsFrom( GLenum ( *fetchError )(), int i, const WO* wo, std::string_view desc )
 {
    size_t count = 0;
    bool invalidOpSeen = false;

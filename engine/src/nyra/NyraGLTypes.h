@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include "Vector.h"
 
 namespace Nyra
@@ -145,8 +146,8 @@ static_assert( sizeof( nyraTexture4f ) == 16, "nyraTexture4f must stay packed" )
 /// at once, leaving the queue as it is, while the setting
 /// "glDebug_DisablePrintOpenGLErrors" is true or no GL context is current.
 /// `i` identifies the call site, `desc` is usually its source location.
-size_t printOpenGLErrors( int i, WO* wo, const std::string& desc );
-size_t printOpenGLErrors( const std::string& desc );
+size_t printOpenGLErrors( int i, WO* wo, std::string_view desc );
+size_t printOpenGLErrors( std::string_view desc );
 
 /// True when SDL video is running and a GL context is current on this thread.
 bool nyraHasCurrentGLContext();
@@ -155,7 +156,7 @@ namespace detail
 {
 /// The drain loop of printOpenGLErrors reading codes from `fetchError`;
 /// the setting and the context are not consulted.
-size_t printGLErrorsFrom( GLenum ( *fetchError )(), int i, const WO* wo, const std::string& desc );
+size_t printGLErrorsFrom( GLenum ( *fetchError )(), int i, const WO* wo, std::string_view desc );
 } // namespace detail
 
 } // namespace Nyra
