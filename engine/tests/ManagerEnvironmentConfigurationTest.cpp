@@ -256,6 +256,9 @@ TEST( ManagerEnvironmentConfiguration, MinMilliSecondPerFrameIsAbsolute )
 
 // ---------------------------------------------------------------- file layer
 
+namespace
+{
+
 // A search for "nyra.conf" from a fresh temporary directory: the working
 // directory first, then the additional directories in their order.
 struct FileSearchCase
@@ -296,6 +299,13 @@ const FileSearchCase fileSearchCases[] = {
      .directName = "absent.conf",
      .directPrinted = "absent.conf not found! Not populating from file.\n" },
 };
+
+void PrintTo( const FileSearchCase& c, std::ostream* os )
+{
+   *os << c.name;
+}
+
+} // namespace
 
 INSTANTIATE_TEST_SUITE_P( ManagerEnvironmentConfiguration, ConfigFileSearch, ::testing::ValuesIn( fileSearchCases ),
                           []( const auto& info ) { return std::string( info.param.name ); } );
