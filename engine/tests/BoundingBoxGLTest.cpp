@@ -11,6 +11,7 @@
 #include "NyraShaderTestUtil.h"
 
 using namespace Nyra;
+using NyraTest::pixelAt;
 
 namespace
 {
@@ -41,6 +42,16 @@ struct Pixel
    GLubyte r, g, b, a;
 };
 
+// The back buffer's w x h pixels, row by row from the bottom.
+std::vector< Pixel > readBack( int w, int h )
+{
+   std::vector< Pixel > px( static_cast< size_t >( w ) * h );
+   glReadBuffer( GL_BACK );
+   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
+   glReadPixels( 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data() );
+   return px;
+}
+
 // Draws the cube of half size 0.5 with identity matrices (x right, y up on the
 // screen) and reads the back buffer.
 std::vector< Pixel > drawCubeAndRead( InspectableBox& box, int w, int h )
@@ -51,11 +62,7 @@ std::vector< Pixel > drawCubeAndRead( InspectableBox& box, int w, int h )
    glDisable( GL_DEPTH_TEST );
    box.render( Mat4() );
    glFinish();
-   std::vector< Pixel > px( static_cast< size_t >( w ) * h );
-   glReadBuffer( GL_BACK );
-   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-   glReadPixels( 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data() );
-   return px;
+   return readBack( w, h );
 }
 
 // Whether a pixel of mainly the given channel lies within 3 pixels of (x, y).
@@ -207,10 +214,7 @@ TEST( BoundingBoxGL, CameraFormComposesProjectionViewAndModel )
    glDisable( GL_DEPTH_TEST );
    box.render( cam, Mat4::scaleIdentityMat( Vector( 0.5f, 0.5f, 0.5f ) ) );
    glFinish();
-   std::vector< Pixel > px( static_cast< size_t >( w ) * h );
-   glReadBuffer( GL_BACK );
-   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-   glReadPixels( 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data() );
+   const std::vector< Pixel > px = readBack( w, h );
    EXPECT_TRUE( colourNear( px, w, 280, h / 2, 1 ) ) << "right edge";
    EXPECT_TRUE( colourNear( px, w, 120, h / 2, 1 ) ) << "left edge";
    EXPECT_TRUE( colourNear( px, w, 200, 180, 0 ) ) << "top edge";
@@ -238,10 +242,7 @@ TEST( BoundingBoxGL, SelectionDrawsASolidPrismInThePickColour )
    shader->unbind();
    EXPECT_FALSE( box.needsBuilding() );
    glFinish();
-   std::vector< Pixel > px( static_cast< size_t >( w ) * h );
-   glReadBuffer( GL_BACK );
-   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-   glReadPixels( 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data() );
+   const std::vector< Pixel > px = readBack( w, h );
    for( const auto& [x, y] : { std::pair{ w / 2, h / 2 }, std::pair{ w / 4 + 4, h / 4 + 4 },
                                std::pair{ 3 * w / 4 - 4, 3 * h / 4 - 4 } } )
    {
@@ -268,13 +269,9 @@ TEST( BoundingBoxGL, LegacySelectionDrawsTheSolidPrismWithTheMatricesSet )
    glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
    box.renderSelection( cam, 40, 50, 60 );
    glFinish();
-   GLubyte p[4] = {};
-   glReadBuffer( GL_BACK );
-   glReadPixels( 160, 120, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   EXPECT_EQ( ( std::array< int, 3 >{ p[0], p[1], p[2] } ), ( std::array< int, 3 >{ 40, 50, 60 } ) );
-   glReadPixels( 90, 70, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   EXPECT_EQ( ( std::array< int, 3 >{ p[0], p[1], p[2] } ), ( std::array< int, 3 >{ 40, 50, 60 } ) ) << "solid, not edges";
-   glReadPixels( 5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   EXPECT_EQ( p[0] + p[1] + p[2], 0 );
+   EXPECT_EQ( pixelAt< 3 >( 160, 120 ), ( std::array< int, 3 >{ 40, 50, 60 } ) );
+   EXPECT_EQ( pixelAt< 3 >( 90, 70 ), ( std::array< int, 3 >{ 40, 50, 60 } ) ) << "solid, not edges";
+   const auto [r, g, b] = pixelAt< 3 >( 5, 5 );
+   EXPECT_EQ( r + g + b, 0 );
    EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
 }

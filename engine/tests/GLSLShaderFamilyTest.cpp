@@ -45,6 +45,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 
 namespace
 {
@@ -252,14 +253,7 @@ private:
    GLuint handle = 0;
 };
 
-using Pixel = std::array< GLubyte, 4 >;
-
-Pixel pixelAt( int x, int y )
-{
-   Pixel p{};
-   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data() );
-   return p;
-}
+using Pixel = NyraTest::Rgba;
 
 /// Clears the back buffer to mid grey, colour and depth, for a draw that is read back before any swap.
 void clearBackBuffer()

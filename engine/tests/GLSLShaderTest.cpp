@@ -27,6 +27,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 
 namespace
 {
@@ -363,8 +364,7 @@ TEST_P( GLContexts, SelectionDrawReadsBackItsExactColour )
       glClear( GL_COLOR_BUFFER_BIT );
       sel->bind( Mat4(), c[0], c[1], c[2] );
       glDrawArrays( GL_TRIANGLES, 0, 3 );
-      GLubyte px[4] = {};
-      glReadPixels( 17, 23, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px );
+      const auto px = pixelAt( 17, 23 );
       EXPECT_EQ( px[0], c[0] );
       EXPECT_EQ( px[1], c[1] );
       EXPECT_EQ( px[2], c[2] );

@@ -31,6 +31,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 using NyraTest::TestModule;
 
 namespace
@@ -477,10 +478,8 @@ public:
    static ProbeMGL* New( WO* parent ) { return new ProbeMGL( parent ); }
    void render( const Camera& ) override
    {
-      GLubyte rgba[4] = {};
-      glReadBuffer( GL_BACK );
-      glReadPixels( 120, 100, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba );
-      read.push_back( { rgba[0], rgba[1], rgba[2] } );
+      const auto rgb = pixelAt< 3 >( 120, 100 );
+      read.emplace_back( rgb.begin(), rgb.end() );
    }
    std::vector< std::vector< int > > read;
 

@@ -14,6 +14,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 
 namespace
 {
@@ -51,14 +52,6 @@ GLuint makeProgram( bool perVertexColor )
    return p;
 }
 
-std::array< GLubyte, 4 > pixel( int x, int y )
-{
-   std::array< GLubyte, 4 > p{};
-   glReadBuffer( GL_BACK );
-   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data() );
-   return p;
-}
-
 void clearToBlack()
 {
    glViewport( 0, 0, 320, 240 );
@@ -88,7 +81,7 @@ GLint elementBufferSize( const IndexedGeometry& g )
    return size;
 }
 
-using Rgba = std::array< GLubyte, 4 >;
+using NyraTest::Rgba;
 
 } // namespace
 
@@ -133,13 +126,13 @@ TEST( IndexedGeometryGL, CoreQuadDrawsThroughTheCallersProgram )
    clearToBlack();
    glUseProgram( program );
    quad->render();
-   EXPECT_EQ( pixel( 160, 120 ), ( Rgba{ 255, 0, 0, 255 } ) );
+   EXPECT_EQ( pixelAt( 160, 120 ), ( Rgba{ 255, 0, 0, 255 } ) );
 
    // The same buffers as points: the centre stays clear.
    clearToBlack();
    quad->setGLPrimType( GL_POINTS );
    quad->render();
-   EXPECT_EQ( pixel( 160, 120 ), ( Rgba{ 0, 0, 0, 255 } ) );
+   EXPECT_EQ( pixelAt( 160, 120 ), ( Rgba{ 0, 0, 0, 255 } ) );
 
    // Picking draws the same triangles; the colour is the program's.
    const GLuint flat = makeProgram( false );
@@ -148,7 +141,7 @@ TEST( IndexedGeometryGL, CoreQuadDrawsThroughTheCallersProgram )
    quad->setGLPrimType( GL_TRIANGLES );
    clearToBlack();
    quad->renderSelection( 1, 2, 3 );
-   EXPECT_EQ( pixel( 160, 120 ), ( Rgba{ 1, 2, 3, 255 } ) );
+   EXPECT_EQ( pixelAt( 160, 120 ), ( Rgba{ 1, 2, 3, 255 } ) );
    glUseProgram( 0 );
    glDeleteProgram( program );
    glDeleteProgram( flat );
@@ -169,8 +162,8 @@ TEST( IndexedGeometryGL, CompatibilityContextDrawsFromClientArrays )
    clearToBlack();
    quad->render();
    // Half the viewport in each direction, green from the colour array.
-   EXPECT_EQ( pixel( 160, 120 ), ( Rgba{ 0, 255, 0, 255 } ) );
-   EXPECT_EQ( pixel( 10, 10 ), ( Rgba{ 0, 0, 0, 255 } ) );
+   EXPECT_EQ( pixelAt( 160, 120 ), ( Rgba{ 0, 255, 0, 255 } ) );
+   EXPECT_EQ( pixelAt( 10, 10 ), ( Rgba{ 0, 0, 0, 255 } ) );
    for( GLenum array : { GL_VERTEX_ARRAY, GL_COLOR_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY } )
       EXPECT_FALSE( glIsEnabled( array ) ) << array;
 
@@ -178,7 +171,7 @@ TEST( IndexedGeometryGL, CompatibilityContextDrawsFromClientArrays )
    glEnable( GL_FOG );
    clearToBlack();
    quad->renderSelection( 1, 2, 3 );
-   EXPECT_EQ( pixel( 160, 120 ), ( Rgba{ 1, 2, 3, 255 } ) );
+   EXPECT_EQ( pixelAt( 160, 120 ), ( Rgba{ 1, 2, 3, 255 } ) );
    EXPECT_FALSE( glIsEnabled( GL_LIGHTING ) );
    EXPECT_FALSE( glIsEnabled( GL_FOG ) );
    EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
@@ -194,7 +187,7 @@ TEST( IndexedGeometryGL, AxesDrawColouredLines )
    // +X runs right from the centre in red, +Y up in green (a line on a
    // pixel boundary lands on either neighbour).
    auto lineAt = []( int x, int y, bool horizontal, const Rgba& c ) {
-      return pixel( x, y ) == c || pixel( horizontal ? x : x - 1, horizontal ? y - 1 : y ) == c;
+      return pixelAt( x, y ) == c || pixelAt( horizontal ? x : x - 1, horizontal ? y - 1 : y ) == c;
    };
    EXPECT_TRUE( lineAt( 240, 120, true, Rgba{ 255, 0, 0, 255 } ) );
    EXPECT_TRUE( lineAt( 160, 180, false, Rgba{ 0, 255, 0, 255 } ) );

@@ -21,6 +21,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 
 namespace
 {
@@ -205,19 +206,11 @@ namespace
 
 using RGB = std::array< int, 3 >;
 
-RGB pixel( int x, int y )
-{
-   GLubyte p[4] = {};
-   glReadBuffer( GL_BACK );
-   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2] };
-}
-
 // Whether column x holds the colour anywhere in rows y0..y1 (a horizontal segment crosses it).
 bool columnHas( int x, int y0, int y1, const RGB& c )
 {
    for( int y = y0; y <= y1; ++y )
-      if( pixel( x, y ) == c )
+      if( pixelAt< 3 >( x, y ) == c )
          return true;
    return false;
 }
@@ -341,8 +334,8 @@ TEST_P( LinesOnContext, WholeSetUpdateReplacesTheDrawnLinesAndTheClientCopy )
       auto reddest = [&]( float x ) {
          int r = 0;
          for( int y = py( -0.5f ) - 2; y <= py( -0.5f ) + 2; ++y )
-            if( pixel( px( x ), y )[1] == 255 )
-               r = std::max( r, pixel( px( x ), y )[0] );
+            if( pixelAt< 3 >( px( x ), y )[1] == 255 )
+               r = std::max( r, pixelAt< 3 >( px( x ), y )[0] );
          return r;
       };
       EXPECT_LT( reddest( -0.45f ), 40 );

@@ -18,25 +18,18 @@
 #include "NyraGLTestUtil.h"
 #include "NyraShaderTestUtil.h"
 #include "NyraUtil_matrix.h"
+#include "OrthoViewTestUtil.h"
 #include "SceneTestUtil.h"
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 
 namespace
 {
 
 using IndexList = IndexedGeometry_TE::INDEX_LIST_VARIANT;
-using Rgba = std::array< int, 4 >;
-
-Rgba pixel( int x, int y )
-{
-   GLubyte p[4] = {};
-   glReadBuffer( GL_BACK );
-   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2], p[3] };
-}
+using NyraTest::Rgba;
 
 // A triangle over the middle of a 4 x 4 unit view (corners (-1, -1), (1, -1),
 // (0, 1), so pixel (160, 110) of the 320 x 240 window lies inside), red per
@@ -116,16 +109,11 @@ protected:
    {
       // Camera 5 units in front of the origin looking down -Z; an orthographic
       // view of 4 x 4 units over the 320 x 240 window.
-      nyraGluOrtho2DNoGLStateModification( -2, 2, -2, 2, 0.1f, 100, proj );
-      Mat4 view;
-      view.setPosition( Vector( 0, 0, -5 ) );
-      cam.setCameraProjectionMatrix( proj );
-      cam.setCameraViewMatrix( view.getPtr() );
+      NyraTest::setOrthoCamera( cam, proj );
    }
    void TearDown() override
    {
-      if( blocks[0] != 0 && glDeleteBuffers )
-         glDeleteBuffers( 2, blocks );
+      blocks.release();
    }
 
    // A black window; the camera in the fixed-function matrices on
@@ -139,31 +127,13 @@ protected:
       glClear( GL_COLOR_BUFFER_BIT );
       if( ManagerOpenGLState::isGLContextProfileCompatibility() )
       {
-         glMatrixMode( GL_PROJECTION );
-         glLoadMatrixf( proj );
-         glMatrixMode( GL_MODELVIEW );
-         glLoadMatrixf( cam.getCameraViewMatrix().getPtr() );
+         NyraTest::loadFixedFunctionMatrices( proj, cam.getCameraViewMatrix() );
          glDisable( GL_LIGHTING );
          glDisable( GL_TEXTURE_2D );
       }
-      if( !ManagerOpenGLState::isGLContextProfileVersion32orGreater() || blocks[0] != 0 )
+      if( !ManagerOpenGLState::isGLContextProfileVersion32orGreater() || blocks.isMade() )
          return;
-      float camera[52] = {};
-      std::memcpy( camera, cam.getCameraViewMatrix().getPtr(), 64 );
-      std::memcpy( camera + 16, proj, 64 );
-      float light[72] = {};
-      light[2] = 1;
-      light[32] = light[33] = light[34] = light[35] = 1;
-      int numLights = 1;
-      std::memcpy( light + 68, &numLights, 4 );
-      glGenBuffers( 2, blocks );
-      glBindBuffer( GL_UNIFORM_BUFFER, blocks[0] );
-      glBufferData( GL_UNIFORM_BUFFER, sizeof( camera ), camera, GL_STATIC_DRAW );
-      glBindBuffer( GL_UNIFORM_BUFFER, blocks[1] );
-      glBufferData( GL_UNIFORM_BUFFER, sizeof( light ), light, GL_STATIC_DRAW );
-      glBindBuffer( GL_UNIFORM_BUFFER, 0 );
-      glBindBufferBase( GL_UNIFORM_BUFFER, ManagerShader::getUniformBlockBindingCameraTransforms(), blocks[0] );
-      glBindBufferBase( GL_UNIFORM_BUFFER, ManagerShader::getUniformBlockBindingLightInfo(), blocks[1] );
+      blocks.bind( cam.getCameraViewMatrix(), proj );
    }
 
    // Draws the geometry itself: through a per-vertex colour program on 3.2+
@@ -184,7 +154,7 @@ protected:
 
    NyraTest::FixedCamera cam;
    float proj[16] = {};
-   GLuint blocks[2] = { 0, 0 };
+   NyraTest::CameraLightBlocks blocks;
    GLuint program = 0;
 };
 
@@ -255,33 +225,33 @@ TEST_P( IndexedGeometryTEGL, ColouredTriangleDrawsAndPicksInExactlyThePickColour
    // The geometry itself, with its per-vertex colours.
    const IndexedGeometry_TE tri = redTriangle();
    drawDirectly( tri );
-   EXPECT_EQ( pixel( 160, 110 ), RED );
-   EXPECT_EQ( pixel( 20, 220 ), BLACK );
+   EXPECT_EQ( pixelAt( 160, 110 ), RED );
+   EXPECT_EQ( pixelAt( 20, 220 ), BLACK );
    // An empty index list draws nothing.
    drawDirectly( redTriangle( IndexList() ) );
-   EXPECT_EQ( pixel( 160, 110 ), BLACK );
+   EXPECT_EQ( pixelAt( 160, 110 ), BLACK );
 
    // The model over it: drawn with its material, picked in exactly the pick colour.
    std::unique_ptr< MGLIndexedGeometry_TE > m( MGLIndexedGeometry_TE::New( nullptr ) );
    clearAndSetCamera();
    m->renderSelection( cam, 1, 2, 3 );
-   EXPECT_EQ( pixel( 160, 110 ), BLACK ) << "an empty holder is skipped";
+   EXPECT_EQ( pixelAt( 160, 110 ), BLACK ) << "an empty holder is skipped";
    m->setIndexedGeometry( redTriangle() );
    clearAndSetCamera();
    m->render( cam );
-   EXPECT_NE( pixel( 160, 110 ), BLACK );
-   EXPECT_EQ( pixel( 20, 220 ), BLACK );
+   EXPECT_NE( pixelAt( 160, 110 ), BLACK );
+   EXPECT_EQ( pixelAt( 20, 220 ), BLACK );
    clearAndSetCamera();
    const bool compatibility = ManagerOpenGLState::isGLContextProfileCompatibility();
    if( compatibility )
       glEnable( GL_LIGHTING );
    m->renderSelection( cam, 1, 2, 3 );
-   EXPECT_EQ( pixel( 160, 110 ), ( Rgba{ 1, 2, 3, 255 } ) );
-   EXPECT_EQ( pixel( 20, 220 ), BLACK );
+   EXPECT_EQ( pixelAt( 160, 110 ), ( Rgba{ 1, 2, 3, 255 } ) );
+   EXPECT_EQ( pixelAt( 20, 220 ), BLACK );
    m->setPosition( Vector( 1, 0, 0 ) ); // 80 pixels to the right
    clearAndSetCamera();
    m->renderSelection( cam, 250, 251, 252 );
-   EXPECT_EQ( pixel( 240, 110 ), ( Rgba{ 250, 251, 252, 255 } ) );
+   EXPECT_EQ( pixelAt( 240, 110 ), ( Rgba{ 250, 251, 252, 255 } ) );
    if( compatibility )
    {
       EXPECT_FALSE( glIsEnabled( GL_LIGHTING ) ) << "the pick draw turns lighting off";
@@ -292,7 +262,7 @@ TEST_P( IndexedGeometryTEGL, ColouredTriangleDrawsAndPicksInExactlyThePickColour
    const IndexedGeometry_TE bad = redTriangle( std::vector< GLubyte >{ 0, 1, 5 } );
    testing::internal::GetCapturedStdout();
    drawDirectly( bad );
-   EXPECT_EQ( pixel( 160, 110 ), BLACK );
+   EXPECT_EQ( pixelAt( 160, 110 ), BLACK );
    EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
    if( program != 0 )
       glDeleteProgram( program );
@@ -315,7 +285,7 @@ TEST_P( IndexedGeometryTEGL, CopiesOwnTheirGLObjectsAndMovesHandThemOver )
    }
    source.reset();
    drawDirectly( copy );
-   EXPECT_EQ( pixel( 160, 110 ), RED ) << "the copy draws after its source is gone";
+   EXPECT_EQ( pixelAt( 160, 110 ), RED ) << "the copy draws after its source is gone";
 
    // A move hands the names over; the source then draws nothing and deletes nothing.
    const GLuint vao = copy.getVAO(), vbo = copy.getVertexBuffer();
@@ -324,7 +294,7 @@ TEST_P( IndexedGeometryTEGL, CopiesOwnTheirGLObjectsAndMovesHandThemOver )
    EXPECT_EQ( moved.getVertexBuffer(), vbo );
    EXPECT_EQ( copy.getVAO() + copy.getVertexBuffer() + copy.getIndexBuffer() + copy.getColorBuffer(), 0u );
    drawDirectly( copy );
-   EXPECT_EQ( pixel( 160, 110 ), BLACK );
+   EXPECT_EQ( pixelAt( 160, 110 ), BLACK );
 
    // A move assignment frees the target's old objects.
    IndexedGeometry_TE target = redTriangle();
@@ -338,13 +308,13 @@ TEST_P( IndexedGeometryTEGL, CopiesOwnTheirGLObjectsAndMovesHandThemOver )
       EXPECT_TRUE( glIsBuffer( vbo ) );
    }
    drawDirectly( target );
-   EXPECT_EQ( pixel( 160, 110 ), RED );
+   EXPECT_EQ( pixelAt( 160, 110 ), RED );
 
    // The holder's wrapping constructor takes the value over by move.
    IndexedGeometry_TEIFace holder( std::move( target ) );
    EXPECT_EQ( holder.get_erased_type< IndexedGeometry_TE >().getVAO(), vao );
    drawDirectly( holder.get_erased_type< IndexedGeometry_TE >() );
-   EXPECT_EQ( pixel( 160, 110 ), RED );
+   EXPECT_EQ( pixelAt( 160, 110 ), RED );
    holder = IndexedGeometry_TEIFace();
    if( core )
    {

@@ -227,16 +227,7 @@ TEST( MGLIndexedGeometry_TE, RayQueryReadsTheGeometrysOwnLists )
    captured( [&] {
       m->setIndexedGeometry( geometry( verts, std::vector< GLushort >{ 0, 1, 2, 3, 4, 5, 5, 4, 3, 0, 1, 9, 0, 1 } ) );
    } );
-   struct Case
-   {
-      const char* what;
-      Vector tail, head;
-      bool segment;
-      NyraGeometricTerm result;
-      Vector hit;
-      unsigned int faceA;
-   };
-   const Case cases[] = {
+   const NyraTest::LineQueryCase cases[] = {
       { "from above: B, before the equally near C", { 0.2f, 0.2f, 5 }, { 0.2f, 0.2f, -5 }, true, geoSUCCESS,
         { 0.2f, 0.2f, 2 }, 3 },
       { "from below: A", { 0.2f, 0.2f, -5 }, { 0.2f, 0.2f, 5 }, true, geoSUCCESS, { 0.2f, 0.2f, 0 }, 0 },
@@ -245,7 +236,7 @@ TEST( MGLIndexedGeometry_TE, RayQueryReadsTheGeometrysOwnLists )
         { 0.2f, 0.2f, 0 }, 0 },
       { "beside every triangle", { 0.9f, 0.9f, 5 }, { 0.9f, 0.9f, -5 }, false, geoERROR, { 7, 7, 7 }, 99 },
    };
-   for( const Case& c : cases )
+   for( const auto& c : cases )
    {
       out = Vector( 7, 7, 7 );
       NyraGeometryRayVsFace face( 99, 99, 99 );

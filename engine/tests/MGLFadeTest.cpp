@@ -24,6 +24,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 
 namespace
 {
@@ -241,14 +242,6 @@ namespace
 
 using RGB = std::array< int, 3 >;
 
-RGB pixel( int x, int y )
-{
-   GLubyte p[4] = {};
-   glReadBuffer( GL_BACK );
-   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2] };
-}
-
 void expectNear( const RGB& got, const RGB& want, const std::string& what )
 {
    for( int i = 0; i < 3; ++i )
@@ -323,7 +316,7 @@ TEST( MGLFadeGL, TheFadeBlendsItsColourOverTheWholeViewport )
       const std::string what = std::to_string( c.start ) + " " + std::to_string( c.end ) + " at " +
                                std::to_string( c.elapsed );
       for( const auto& [x, y] : { std::pair{ 1, 1 }, { W / 2, H / 2 }, { W - 2, H - 2 }, { W - 2, 1 } } )
-         expectNear( pixel( x, y ), c.want, what );
+         expectNear( pixelAt< 3 >( x, y ), c.want, what );
    }
    GLint depth = 0;
    glGetIntegerv( GL_MATRIX_MODE, &depth );
@@ -357,7 +350,7 @@ TEST( MGLFadeGL, OnACoreContextNeitherOverlayDrawsOrRaisesAnError )
    f.render( cam );
    c->render( cam );
    EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
-   expectNear( pixel( 160, 120 ), { 102, 102, 102 }, "centre" );
+   expectNear( pixelAt< 3 >( 160, 120 ), { 102, 102, 102 }, "centre" );
 }
 
 TEST( MGLCountdownGL, TheActiveSlideCoversTheCentredSquareOfItsScale )
@@ -394,13 +387,13 @@ TEST( MGLCountdownGL, TheActiveSlideCoversTheCentredSquareOfItsScale )
       const std::string what = std::to_string( k.slide ) + " at " + std::to_string( k.scale );
       // Just inside and just outside the centred square of side scale.
       const int halfW = static_cast< int >( k.scale * W / 2 ), halfH = static_cast< int >( k.scale * H / 2 );
-      expectNear( pixel( W / 2, H / 2 ), k.inside, what + " centre" );
-      expectNear( pixel( W / 2 - halfW + 2, H / 2 - halfH + 2 ), k.inside, what + " lower left inside" );
-      expectNear( pixel( W / 2 + halfW - 3, H / 2 + halfH - 3 ), k.inside, what + " upper right inside" );
+      expectNear( pixelAt< 3 >( W / 2, H / 2 ), k.inside, what + " centre" );
+      expectNear( pixelAt< 3 >( W / 2 - halfW + 2, H / 2 - halfH + 2 ), k.inside, what + " lower left inside" );
+      expectNear( pixelAt< 3 >( W / 2 + halfW - 3, H / 2 + halfH - 3 ), k.inside, what + " upper right inside" );
       if( k.scale < 1 )
       {
-         expectNear( pixel( W / 2 - halfW - 3, H / 2 ), grey, what + " left outside" );
-         expectNear( pixel( W / 2, H / 2 + halfH + 3 ), grey, what + " above" );
+         expectNear( pixelAt< 3 >( W / 2 - halfW - 3, H / 2 ), grey, what + " left outside" );
+         expectNear( pixelAt< 3 >( W / 2, H / 2 + halfH + 3 ), grey, what + " above" );
       }
    }
    // The unloadable slide shows the default texture, not the background or a neighbour.
@@ -408,7 +401,7 @@ TEST( MGLCountdownGL, TheActiveSlideCoversTheCentredSquareOfItsScale )
    c->useSkinAtIndex( 1, 0 );
    c->setCurrentScaleOfSlide( 1 );
    c->render( cam );
-   const RGB mid = pixel( W / 2, H / 2 );
+   const RGB mid = pixelAt< 3 >( W / 2, H / 2 );
    EXPECT_NE( mid, grey );
    EXPECT_NE( mid, red );
    EXPECT_NE( mid, blue );
@@ -418,5 +411,5 @@ TEST( MGLCountdownGL, TheActiveSlideCoversTheCentredSquareOfItsScale )
    MGLCountdown none( nullptr, {} );
    clearGrey();
    none.render( cam );
-   expectNear( pixel( W / 2, H / 2 ), grey, "no slides" );
+   expectNear( pixelAt< 3 >( W / 2, H / 2 ), grey, "no slides" );
 }

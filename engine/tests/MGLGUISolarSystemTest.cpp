@@ -28,6 +28,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 using ::testing::HasSubstr;
 
 namespace
@@ -37,19 +38,10 @@ constexpr int W = 320, H = 240; // the test window
 
 using Rgb = std::array< int, 3 >;
 
-Rgb pixel( int x, int y )
-{
-   GLubyte p[4] = {};
-   glReadBuffer( GL_BACK );
-   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2] };
-}
-
 // The pixel at window units (u, v), origin lower left.
-Rgb pixelAt( float u, float v )
+Rgb pixelAtUnits( float u, float v )
 {
-   return pixel( static_cast< int >( u * W ), static_cast< int >( v * H ) );
+   return pixelAt< 3 >( static_cast< int >( u * W ), static_cast< int >( v * H ) );
 }
 
 bool within( const Rgb& a, const Rgb& b, int tolerance )
@@ -142,7 +134,7 @@ TEST( MGLGUISolarSystemGL, TheQuadSpansItsDimensionsAboutTheOriginAndShowsTheIma
    m.render( cam );
    EXPECT_EQ( printOpenGLErrors( NYRA_FILE_LINE_STR ), 0u );
    for( const Probe& p : HalfByQuarter )
-      EXPECT_EQ( pixel( p.x, p.y ), ( p.inside ? Rgb{ 255, 0, 0 } : Rgb{ 0, 0, 0 } ) ) << p.x << ", " << p.y;
+      EXPECT_EQ( pixelAt< 3 >( p.x, p.y ), ( p.inside ? Rgb{ 255, 0, 0 } : Rgb{ 0, 0, 0 } ) ) << p.x << ", " << p.y;
    EXPECT_TRUE( glIsEnabled( GL_DEPTH_TEST ) ) << "depth test back on";
    EXPECT_TRUE( glIsEnabled( GL_BLEND ) ) << "blending stays on";
 
@@ -150,10 +142,10 @@ TEST( MGLGUISolarSystemGL, TheQuadSpansItsDimensionsAboutTheOriginAndShowsTheIma
    m.changeDimensions( 0.25f, 0.5f );
    clearTo( 0, 0, 0 );
    m.render( cam );
-   EXPECT_EQ( pixel( 141, 91 ), ( Rgb{ 255, 0, 0 } ) );
-   EXPECT_EQ( pixel( 178, 148 ), ( Rgb{ 255, 0, 0 } ) );
-   EXPECT_EQ( pixel( 121, 120 ), ( Rgb{ 0, 0, 0 } ) );
-   EXPECT_EQ( pixel( 160, 88 ), ( Rgb{ 0, 0, 0 } ) );
+   EXPECT_EQ( pixelAt< 3 >( 141, 91 ), ( Rgb{ 255, 0, 0 } ) );
+   EXPECT_EQ( pixelAt< 3 >( 178, 148 ), ( Rgb{ 255, 0, 0 } ) );
+   EXPECT_EQ( pixelAt< 3 >( 121, 120 ), ( Rgb{ 0, 0, 0 } ) );
+   EXPECT_EQ( pixelAt< 3 >( 160, 88 ), ( Rgb{ 0, 0, 0 } ) );
 }
 
 TEST( MGLGUISolarSystemGL, TheHighlightPassShowsTheFirstHighlightImage )
@@ -175,12 +167,12 @@ TEST( MGLGUISolarSystemGL, TheHighlightPassShowsTheFirstHighlightImage )
    clearTo( 0, 0, 0 );
    identityMatrices();
    m.renderHighlightImage();
-   EXPECT_EQ( pixel( 160, 120 ), ( Rgb{ 0, 255, 0 } ) );
+   EXPECT_EQ( pixelAt< 3 >( 160, 120 ), ( Rgb{ 0, 255, 0 } ) );
    m.render( cam );
-   EXPECT_EQ( pixel( 160, 120 ), ( Rgb{ 255, 0, 0 } ) ) << "the current skin is still the image";
+   EXPECT_EQ( pixelAt< 3 >( 160, 120 ), ( Rgb{ 255, 0, 0 } ) ) << "the current skin is still the image";
    m.useSkinAtIndex( 2 );
    m.render( cam );
-   EXPECT_EQ( pixel( 160, 120 ), ( Rgb{ 0, 0, 255 } ) );
+   EXPECT_EQ( pixelAt< 3 >( 160, 120 ), ( Rgb{ 0, 0, 255 } ) );
    EXPECT_EQ( printOpenGLErrors( NYRA_FILE_LINE_STR ), 0u );
 }
 
@@ -197,7 +189,7 @@ TEST( MGLGUISolarSystemGL, SelectionPassesDrawFlatColours )
    identityMatrices();
    m.renderSelection( cam, 12, 34, 56 );
    for( const Probe& p : HalfByQuarter )
-      EXPECT_EQ( pixel( p.x, p.y ), ( p.inside ? Rgb{ 12, 34, 56 } : Rgb{ 0, 0, 0 } ) ) << p.x << ", " << p.y;
+      EXPECT_EQ( pixelAt< 3 >( p.x, p.y ), ( p.inside ? Rgb{ 12, 34, 56 } : Rgb{ 0, 0, 0 } ) ) << p.x << ", " << p.y;
    EXPECT_TRUE( glIsEnabled( GL_TEXTURE_2D ) );
    EXPECT_TRUE( glIsEnabled( GL_DEPTH_TEST ) );
 
@@ -205,9 +197,9 @@ TEST( MGLGUISolarSystemGL, SelectionPassesDrawFlatColours )
    clearTo( 1, 1, 1 );
    glBlendFunc( GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA );
    m.renderWhileSelected();
-   const Rgb tinted = pixel( 160, 120 );
+   const Rgb tinted = pixelAt< 3 >( 160, 120 );
    EXPECT_TRUE( within( tinted, Rgb{ 230, 230, 245 }, 2 ) ) << str( tinted );
-   EXPECT_EQ( pixel( 118, 120 ), ( Rgb{ 255, 255, 255 } ) );
+   EXPECT_EQ( pixelAt< 3 >( 118, 120 ), ( Rgb{ 255, 255, 255 } ) );
    EXPECT_TRUE( glIsEnabled( GL_BLEND ) );
    EXPECT_TRUE( glIsEnabled( GL_TEXTURE_2D ) );
    EXPECT_TRUE( glIsEnabled( GL_DEPTH_TEST ) );
@@ -332,7 +324,7 @@ TEST( MGLGUIHueLegendGL, BandsRunFromTheMinimumToTheMaximumHueBottomToTop )
       EXPECT_EQ( printOpenGLErrors( NYRA_FILE_LINE_STR ), 0u ) << c.name;
       for( const LegendProbe& p : c.probes )
       {
-         const Rgb got = pixelAt( p.u, p.v );
+         const Rgb got = pixelAtUnits( p.u, p.v );
          EXPECT_TRUE( within( got, p.want, 30 ) ) << c.name << " at " << p.u << ", " << p.v << ": " << str( got )
                                                 << " wanted " << str( p.want );
       }

@@ -27,6 +27,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 
 namespace
 {
@@ -230,19 +231,11 @@ TEST( MGLGridECEF, PointsAreEarthCentredRelativeToTheGivenOriginAndScaled )
 namespace
 {
 
-using Rgba = std::array< GLubyte, 4 >;
-
-Rgba pixel( int x, int y )
-{
-   Rgba p{};
-   glReadBuffer( GL_BACK );
-   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data() );
-   return p;
-}
+using NyraTest::Rgba;
 
 bool lit( int x, int y )
 {
-   return pixel( x, y )[1] > 100;
+   return pixelAt( x, y )[1] > 100;
 }
 
 } // namespace

@@ -18,10 +18,12 @@
 #include "NyraGLTestUtil.h"
 #include "NyraShaderTestUtil.h"
 #include "NyraUtil_matrix.h"
+#include "OrthoViewTestUtil.h"
 #include "SceneTestUtil.h"
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 
 namespace
 {
@@ -181,15 +183,7 @@ TEST( MGLGridSelfDividing, DivisionCountsAndExtentsAreBounded )
 namespace
 {
 
-using Rgba = std::array< GLubyte, 4 >;
-
-Rgba pixel( int x, int y )
-{
-   Rgba p{};
-   glReadBuffer( GL_BACK );
-   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data() );
-   return p;
-}
+using NyraTest::Rgba;
 
 } // namespace
 
@@ -199,11 +193,7 @@ protected:
    void SetUp() override
    {
       // An orthographic 4 x 4 view over the 320 x 240 window, camera 5 in front of z = 0.
-      nyraGluOrtho2DNoGLStateModification( -2, 2, -2, 2, 0.1f, 100, proj );
-      Mat4 view;
-      view.setPosition( Vector( 0, 0, -5 ) );
-      cam.setCameraProjectionMatrix( proj );
-      cam.setCameraViewMatrix( view.getPtr() );
+      NyraTest::setOrthoCamera( cam, proj );
    }
 
    void prepare()
@@ -220,10 +210,7 @@ protected:
       glClear( GL_COLOR_BUFFER_BIT );
       if( !ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
       {
-         glMatrixMode( GL_PROJECTION );
-         glLoadMatrixf( proj );
-         glMatrixMode( GL_MODELVIEW );
-         glLoadMatrixf( cam.getCameraViewMatrix().getPtr() );
+         NyraTest::loadFixedFunctionMatrices( proj, cam.getCameraViewMatrix() );
          glDisable( GL_LIGHTING );
       }
    }
@@ -249,16 +236,16 @@ TEST_P( MGLGridDrawing, OnCreateMakesDrawableMeshDataAndPicking )
    MGLGrid g( nullptr, pts, VectorD( 1, 1, 1 ), {} );
    g.render( cam );
    g.renderSelection( cam, 1, 2, 3 );
-   EXPECT_EQ( pixel( 160, 120 ), ( Rgba{ 0, 0, 0, 255 } ) ) << "no mesh data yet";
+   EXPECT_EQ( pixelAt( 160, 120 ), ( Rgba{ 0, 0, 0, 255 } ) ) << "no mesh data yet";
 
    testing::internal::CaptureStdout();
    g.onCreate();
    ASSERT_NE( g.getModelDataShared(), nullptr );
    g.renderSelection( cam, 10, 200, 30 );
    testing::internal::GetCapturedStdout();
-   EXPECT_EQ( pixel( 160, 120 ), ( Rgba{ 10, 200, 30, 255 } ) ) << "picked where the grid lies";
-   EXPECT_EQ( pixel( 160 + 60, 120 + 45 ), ( Rgba{ 10, 200, 30, 255 } ) );
-   EXPECT_EQ( pixel( 10, 10 ), ( Rgba{ 0, 0, 0, 255 } ) ) << "outside the grid";
+   EXPECT_EQ( pixelAt( 160, 120 ), ( Rgba{ 10, 200, 30, 255 } ) ) << "picked where the grid lies";
+   EXPECT_EQ( pixelAt( 160 + 60, 120 + 45 ), ( Rgba{ 10, 200, 30, 255 } ) );
+   EXPECT_EQ( pixelAt( 10, 10 ), ( Rgba{ 0, 0, 0, 255 } ) ) << "outside the grid";
    EXPECT_EQ( g.getFaceCount(), 8u );
    EXPECT_NE( g.getVertexList(), nullptr ) << "the arrays stay readable";
    EXPECT_EQ( g.getIndexCount(), 0u ) << "the index list went into the mesh data";

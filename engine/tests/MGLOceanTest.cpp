@@ -32,6 +32,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 using NyraTest::TestModule;
 
 namespace
@@ -317,11 +318,7 @@ using RGB = std::array< int, 3 >;
 
 RGB pixel( float x, float y ) // world point of the view below, 320 x 240 pixels over 800 x 600
 {
-   GLubyte p[4] = {};
-   glReadBuffer( GL_BACK );
-   glReadPixels( static_cast< int >( ( x + 400 ) / 800 * 320 ), static_cast< int >( ( y + 300 ) / 600 * 240 ), 1, 1,
-                 GL_RGBA, GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2] };
+   return pixelAt< 3 >( static_cast< int >( ( x + 400 ) / 800 * 320 ), static_cast< int >( ( y + 300 ) / 600 * 240 ) );
 }
 
 // Draws the ocean object looking down on [-400, 400] x [-300, 300].

@@ -17,6 +17,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 
 namespace
 {
@@ -180,19 +181,11 @@ namespace
 
 using RGB = std::array< int, 3 >;
 
-RGB pixel( int x, int y )
-{
-   GLubyte p[4] = {};
-   glReadBuffer( GL_BACK );
-   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2] };
-}
-
 // Whether any pixel of row y in columns x0..x1 has the colour.
 bool rowHas( int x0, int x1, int y, const RGB& c )
 {
    for( int x = x0; x <= x1; ++x )
-      if( pixel( x, y ) == c )
+      if( pixelAt< 3 >( x, y ) == c )
          return true;
    return false;
 }
@@ -238,9 +231,9 @@ TEST( MGLTrackingRibbonGL, DrawsTheRibbonAndAllButTheNewestPlumbLineOnACompatibi
    for( int i = 0; i < 4; ++i )
       EXPECT_TRUE( rowHas( px( float( i - 4 ) ) - 2, px( float( i - 4 ) ) + 2, py( -3 ), red ) ) << "plumb line " << i;
    EXPECT_FALSE( rowHas( px( 0 ) - 2, px( 0 ) + 2, py( -3 ), red ) ) << "the newest point has no line";
-   EXPECT_NE( pixel( px( -2.5f ), py( 0.5f ) ), clear ) << "the ribbon covers the trail";
-   EXPECT_EQ( pixel( px( -2.5f ), py( 2.0f ) ), clear ) << "beyond the half width";
-   EXPECT_EQ( pixel( px( 2.5f ), py( 0 ) ), clear ) << "beyond the last point";
+   EXPECT_NE( pixelAt< 3 >( px( -2.5f ), py( 0.5f ) ), clear ) << "the ribbon covers the trail";
+   EXPECT_EQ( pixelAt< 3 >( px( -2.5f ), py( 2.0f ) ), clear ) << "beyond the half width";
+   EXPECT_EQ( pixelAt< 3 >( px( 2.5f ), py( 0 ) ), clear ) << "beyond the last point";
    EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
 }
 
@@ -260,5 +253,5 @@ TEST( MGLTrackingRibbonGL, OnACoreContextItDrawsNothingAndRaisesNoError )
    }
    drawTrail( r, cam );
    EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
-   EXPECT_EQ( pixel( 160 - 64, 120 ), ( RGB{ 0, 0, 0 } ) );
+   EXPECT_EQ( pixelAt< 3 >( 160 - 64, 120 ), ( RGB{ 0, 0, 0 } ) );
 }

@@ -25,6 +25,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 
 namespace
 {
@@ -232,14 +233,6 @@ namespace
 
 using RGB = std::array< int, 3 >;
 
-RGB pixel( int x, int y )
-{
-   GLubyte p[4] = {};
-   glReadBuffer( GL_BACK );
-   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2] };
-}
-
 // Clears to black and looks down on the XY plane over [x0, x0 + 800] x [y0, y0 + 600] (320 x 240 pixels).
 void viewFromAbove( float x0, float y0 )
 {
@@ -258,7 +251,7 @@ void viewFromAbove( float x0, float y0 )
 // The pixel of a world point of that view.
 RGB at( float x0, float y0, float x, float y )
 {
-   return pixel( static_cast< int >( ( x - x0 ) / 800 * 320 ), static_cast< int >( ( y - y0 ) / 600 * 240 ) );
+   return pixelAt< 3 >( static_cast< int >( ( x - x0 ) / 800 * 320 ), static_cast< int >( ( y - y0 ) / 600 * 240 ) );
 }
 
 std::string drawn( MGLWater& w, const Camera& cam )

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "ManagerEnvironmentConfiguration.h"
@@ -254,39 +256,83 @@ TEST( ManagerEnvironmentConfiguration, MinMilliSecondPerFrameIsAbsolute )
 
 // ---------------------------------------------------------------- file layer
 
-TEST( ManagerEnvironmentConfiguration, FileInWorkingDirectoryWinsOverParent )
+namespace
 {
-   NyraTest::ScopedTempDir tmp;
-   writeFile( "nyra.conf", "width=800\n" );
-   writeFile( "../nyra.conf", "width=900\nheight=1\n" );
-   const std::string out = stdoutOf( [] { MEC::populateFromFileUsingAdditionalSearchDirectories( "nyra.conf", { "../" } ); } );
-   EXPECT_EQ( out, "Found Config file \"nyra.conf\" without additional search directories...\n" );
-   EXPECT_EQ( MEC::getVariableValue( "width" ), "800" );
-   EXPECT_EQ( MEC::getVariableValue( "height" ), "720" );
+
+// A search for "nyra.conf" from a fresh temporary directory: the working
+// directory first, then the additional directories in their order.
+struct FileSearchCase
+{
+   const char* name;
+   std::vector< std::pair< std::string, std::string > > files; ///< path from the working directory, contents
+   std::vector< std::string > searchDirs;
+   std::string printed;      ///< what the search prints
+   std::string width;        ///< "width" after the search (set to "123" before it where presetWidth)
+   std::string height = {};  ///< "height" after the search, where not empty
+   bool presetWidth = false;
+   std::string directName = {};    ///< where not empty, a file then read directly by its name
+   std::string directPrinted = {}; ///< what reading it prints
+};
+
+class ConfigFileSearch : public ::testing::TestWithParam< FileSearchCase >
+{
+};
+
+const FileSearchCase fileSearchCases[] = {
+   { .name = "FileInWorkingDirectoryWinsOverParent",
+     .files = { { "nyra.conf", "width=800\n" }, { "../nyra.conf", "width=900\nheight=1\n" } },
+     .searchDirs = { "../" },
+     .printed = "Found Config file \"nyra.conf\" without additional search directories...\n",
+     .width = "800",
+     .height = "720" },
+   { .name = "FileFoundInAdditionalDirectory",
+     .files = { { "../nyra.conf", "width=900\n" }, { "sub/nyra.conf", "width=1000\n" } },
+     .searchDirs = { "missing/", "../", "sub/" },
+     .printed = "Found Config file \"../nyra.conf\" located in additional search directory \"../\"...\n",
+     .width = "900" },
+   { .name = "NoFileAnywhereLeavesTheTable",
+     .files = {},
+     .searchDirs = { "../" },
+     .printed = " not found! Not populating from file.\n",
+     .width = "123",
+     .presetWidth = true,
+     .directName = "absent.conf",
+     .directPrinted = "absent.conf not found! Not populating from file.\n" },
+};
+
+void PrintTo( const FileSearchCase& c, std::ostream* os )
+{
+   *os << c.name;
 }
 
-TEST( ManagerEnvironmentConfiguration, FileFoundInAdditionalDirectory )
-{
-   NyraTest::ScopedTempDir tmp;
-   std::filesystem::create_directory( "sub" );
-   writeFile( "../nyra.conf", "width=900\n" );
-   writeFile( "sub/nyra.conf", "width=1000\n" );
-   const std::string out = stdoutOf(
-      [] { MEC::populateFromFileUsingAdditionalSearchDirectories( "nyra.conf", { "missing/", "../", "sub/" } ); } );
-   EXPECT_EQ( out, "Found Config file \"../nyra.conf\" located in additional search directory \"../\"...\n" );
-   EXPECT_EQ( MEC::getVariableValue( "width" ), "900" );
-}
+} // namespace
 
-TEST( ManagerEnvironmentConfiguration, NoFileAnywhereLeavesTheTable )
-{
-   NyraTest::ScopedTempDir tmp;
-   MEC::setVariable( "width", "123" );
-   const std::string out = stdoutOf( [] { MEC::populateFromFileUsingAdditionalSearchDirectories( "nyra.conf", { "../" } ); } );
-   EXPECT_EQ( out, " not found! Not populating from file.\n" );
-   EXPECT_EQ( MEC::getVariableValue( "width" ), "123" );
+INSTANTIATE_TEST_SUITE_P( ManagerEnvironmentConfiguration, ConfigFileSearch, ::testing::ValuesIn( fileSearchCases ),
+                          []( const auto& info ) { return std::string( info.param.name ); } );
 
-   const std::string direct = stdoutOf( [] { MEC::populateFromFile( "absent.conf" ); } );
-   EXPECT_EQ( direct, "absent.conf not found! Not populating from file.\n" );
+TEST_P( ConfigFileSearch, ReadsTheFirstFileFound )
+{
+   const FileSearchCase& c = GetParam();
+   NyraTest::ScopedTempDir tmp;
+   for( const auto& [path, text] : c.files )
+   {
+      if( const auto dir = std::filesystem::path( path ).parent_path(); !dir.empty() )
+         std::filesystem::create_directories( dir );
+      writeFile( path, text );
+   }
+   if( c.presetWidth )
+      MEC::setVariable( "width", "123" );
+   const std::string out =
+      stdoutOf( [&] { MEC::populateFromFileUsingAdditionalSearchDirectories( "nyra.conf", c.searchDirs ); } );
+   EXPECT_EQ( out, c.printed );
+   EXPECT_EQ( MEC::getVariableValue( "width" ), c.width );
+   if( !c.height.empty() )
+      EXPECT_EQ( MEC::getVariableValue( "height" ), c.height );
+   if( !c.directName.empty() )
+   {
+      const std::string direct = stdoutOf( [&] { MEC::populateFromFile( c.directName ); } );
+      EXPECT_EQ( direct, c.directPrinted );
+   }
 }
 
 TEST( ManagerEnvironmentConfiguration, LayersOverrideKeyByKey )

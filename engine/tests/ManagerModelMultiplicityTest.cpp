@@ -579,19 +579,39 @@ TEST( ModelCacheDeath, MalformedScenesTakeTheFailurePath )
    }
 }
 
-// A load worker that never ends: its file is a pipe that no writer opens, so
-// the importer blocks opening it.
+namespace
+{
+
+// A load worker that never ends: its file, "never.off", is a pipe that no
+// writer opens, so the importer blocks opening it. Made in a fresh temporary
+// directory; the death tests beside it run in the thread-safe style.
+struct StuckLoad
+{
+   StuckLoad() { GTEST_FLAG_SET( death_test_style, "threadsafe" ); }
+
+   // In the child of a death test: the output on standard error, which the
+   // test matches, a worker wait limit of 50 ms, and the stuck load started.
+   static void start( ModelDataShared** into )
+   {
+      ::dup2( 2, 1 );
+      ManagerModelMultiplicity::setWorkerWaitLimit( std::chrono::milliseconds( 50 ) );
+      ManagerModelMultiplicity::loadModelDataSharedAsync( into, "never.off", Vector( 1, 1, 1 ), mstSMOOTH, [] {} );
+   }
+
+   NyraTest::ScopedTempDir tmp;
+   const int made = ::mkfifo( "never.off", 0600 ); ///< 0 when the pipe was made
+};
+
+} // namespace
+
 TEST( ModelCacheDeath, ShutdownDoesNotWaitForeverForAWorkerThatNeverEnds )
 {
-   GTEST_FLAG_SET( death_test_style, "threadsafe" );
-   NyraTest::ScopedTempDir tmp;
-   ASSERT_EQ( ::mkfifo( "never.off", 0600 ), 0 );
+   StuckLoad stuckLoad;
+   ASSERT_EQ( stuckLoad.made, 0 ) << "the pipe";
    EXPECT_EXIT(
       {
-         ::dup2( 2, 1 );
-         ManagerModelMultiplicity::setWorkerWaitLimit( std::chrono::milliseconds( 50 ) );
          ModelDataShared* copy = nullptr;
-         ManagerModelMultiplicity::loadModelDataSharedAsync( &copy, "never.off", Vector( 1, 1, 1 ), mstSMOOTH, [] {} );
+         StuckLoad::start( &copy );
          ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances(); // does not wait for it
          ManagerModelMultiplicity::shutdown();
       },
@@ -602,16 +622,13 @@ TEST( ModelCacheDeath, ShutdownDoesNotWaitForeverForAWorkerThatNeverEnds )
 
 TEST( ModelCacheDeath, AFailedLoadEndsTheProcessBesideAWorkerThatNeverEnds )
 {
-   GTEST_FLAG_SET( death_test_style, "threadsafe" );
-   NyraTest::ScopedTempDir tmp;
-   ASSERT_EQ( ::mkfifo( "never.off", 0600 ), 0 );
+   StuckLoad stuckLoad;
+   ASSERT_EQ( stuckLoad.made, 0 ) << "the pipe";
    EXPECT_EXIT(
       {
-         ::dup2( 2, 1 );
-         ManagerModelMultiplicity::setWorkerWaitLimit( std::chrono::milliseconds( 50 ) );
          ModelDataShared* stuck = nullptr;
          ModelDataShared* failed = nullptr;
-         ManagerModelMultiplicity::loadModelDataSharedAsync( &stuck, "never.off", Vector( 1, 1, 1 ), mstSMOOTH, [] {} );
+         StuckLoad::start( &stuck );
          ManagerModelMultiplicity::loadModelDataSharedAsync( &failed, "missing.obj", Vector( 1, 1, 1 ), mstSMOOTH,
                                                              [] {} );
          for( ;; )
@@ -624,16 +641,13 @@ TEST( ModelCacheDeath, AFailedLoadEndsTheProcessBesideAWorkerThatNeverEnds )
 
 TEST( ModelCacheDeath, SynchronousRequestForAStuckLoadTakesTheFailurePathAfterTheWorkerWaitLimit )
 {
-   GTEST_FLAG_SET( death_test_style, "threadsafe" );
-   NyraTest::ScopedTempDir tmp;
-   ASSERT_EQ( ::mkfifo( "never.off", 0600 ), 0 );
+   StuckLoad stuckLoad;
+   ASSERT_EQ( stuckLoad.made, 0 ) << "the pipe";
    EXPECT_EXIT(
       {
-         ::dup2( 2, 1 );
-         ManagerModelMultiplicity::setWorkerWaitLimit( std::chrono::milliseconds( 50 ) );
          ModelDataShared* first = nullptr;
          ModelDataShared* second = nullptr;
-         ManagerModelMultiplicity::loadModelDataSharedAsync( &first, "never.off", Vector( 1, 1, 1 ), mstSMOOTH, [] {} );
+         StuckLoad::start( &first );
          ManagerModelMultiplicity::loadModelDataShared( &second, "never.off", Vector( 1, 1, 1 ), mstSMOOTH );
       },
       ::testing::ExitedWithCode( 1 ),

@@ -8,6 +8,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 
 namespace
 {
@@ -19,14 +20,6 @@ struct WindowingPeek : ManagerWindowing
 };
 
 const std::string smmArg = NyraTest::sharedMediaArg();
-
-std::array< int, 3 > pixel( int x, int y )
-{
-   GLubyte p[4] = {};
-   glReadBuffer( GL_BACK );
-   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2] };
-}
 
 // Near each window corner the quad shows that corner's colour: black lower
 // left, red upper left, green upper right, blue lower right.
@@ -46,12 +39,12 @@ void expectCornerColours()
                               { "lower right", w - 1 - in, in, { 0, 0, 255 } } };
    for( const Corner& c : corners )
    {
-      const auto got = pixel( c.x, c.y );
+      const auto got = pixelAt< 3 >( c.x, c.y );
       for( size_t i = 0; i < 3; ++i )
          EXPECT_NEAR( got[i], c.colour[i], 40 ) << c.name << " channel " << i;
    }
    // Outside the 1.95-wide quad the clear colour shows.
-   const auto edge = pixel( 0, h / 2 );
+   const auto edge = pixelAt< 3 >( 0, h / 2 );
    EXPECT_EQ( edge, ( std::array< int, 3 >{ 50, 88, 174 } ) );
 }
 

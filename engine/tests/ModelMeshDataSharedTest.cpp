@@ -16,10 +16,12 @@
 #include "NyraGLTestUtil.h"
 #include "NyraShaderTestUtil.h"
 #include "NyraUtil_matrix.h"
+#include "OrthoViewTestUtil.h"
 
 using namespace Nyra;
 using ::testing::HasSubstr;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 
 namespace
 {
@@ -37,6 +39,15 @@ std::unique_ptr< ModelMeshRenderDataGenerator > cubeGenerator()
    return g;
 }
 
+// A generator of `n` vertices along x at heights 0, 1, 2 in turn, and no indices yet.
+std::unique_ptr< ModelMeshRenderDataGenerator > zigzagGenerator( int n )
+{
+   auto g = std::make_unique< ModelMeshRenderDataGenerator >();
+   for( int i = 0; i < n; ++i )
+      g->getVerts()->push_back( Vector( static_cast< float >( i ), static_cast< float >( i % 3 ), 0 ) );
+   return g;
+}
+
 ModelMeshSkin skinWith( MESH_SHADING_TYPE shading, GLenum prim = GL_TRIANGLES )
 {
    ModelMeshSkin s;
@@ -45,23 +56,9 @@ ModelMeshSkin skinWith( MESH_SHADING_TYPE shading, GLenum prim = GL_TRIANGLES )
    return s;
 }
 
-// A camera whose matrices the test sets.
-class FixedCamera : public Camera
-{
-public:
-   FixedCamera() : Camera( nullptr, nullptr ) {}
-   void update() override {}
-};
+using NyraTest::FixedCamera; // a camera whose matrices the test sets
 
-using Rgba = std::array< GLubyte, 4 >;
-
-Rgba pixel( int x, int y )
-{
-   Rgba p{};
-   glReadBuffer( GL_BACK );
-   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data() );
-   return p;
-}
+using NyraTest::Rgba;
 
 } // namespace
 
@@ -156,11 +153,7 @@ protected:
       // Camera 5 units in front of the cube, an orthographic view of 4 x 4
       // units over the 320 x 240 window: the cube's front face covers
       // x 80..240 and y 60..180.
-      nyraGluOrtho2DNoGLStateModification( -2, 2, -2, 2, 0.1f, 100, proj );
-      Mat4 view;
-      view.setPosition( Vector( 0, 0, -5 ) );
-      cam.setCameraProjectionMatrix( proj );
-      cam.setCameraViewMatrix( view.getPtr() );
+      NyraTest::setOrthoCamera( cam, proj );
    }
 
    static void startManagers()
@@ -182,40 +175,21 @@ protected:
       glClear( GL_COLOR_BUFFER_BIT );
       if( !ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
       {
-         glMatrixMode( GL_PROJECTION );
-         glLoadMatrixf( proj );
-         glMatrixMode( GL_MODELVIEW );
-         glLoadMatrixf( cam.getCameraViewMatrix().getPtr() );
+         NyraTest::loadFixedFunctionMatrices( proj, cam.getCameraViewMatrix() );
          glDisable( GL_LIGHTING );
          return;
       }
-      float camera[52] = {};
-      std::memcpy( camera, cam.getCameraViewMatrix().getPtr(), 64 );
-      std::memcpy( camera + 16, proj, 64 );
-      float light[72] = {};
-      light[2] = 1;  // direction towards the light, eye space
-      light[32] = light[33] = light[34] = light[35] = 1; // its intensity
-      int numLights = 1;
-      std::memcpy( light + 68, &numLights, 4 );
-      glGenBuffers( 2, blocks );
-      glBindBuffer( GL_UNIFORM_BUFFER, blocks[0] );
-      glBufferData( GL_UNIFORM_BUFFER, sizeof( camera ), camera, GL_STATIC_DRAW );
-      glBindBuffer( GL_UNIFORM_BUFFER, blocks[1] );
-      glBufferData( GL_UNIFORM_BUFFER, sizeof( light ), light, GL_STATIC_DRAW );
-      glBindBuffer( GL_UNIFORM_BUFFER, 0 );
-      glBindBufferBase( GL_UNIFORM_BUFFER, ManagerShader::getUniformBlockBindingCameraTransforms(), blocks[0] );
-      glBindBufferBase( GL_UNIFORM_BUFFER, ManagerShader::getUniformBlockBindingLightInfo(), blocks[1] );
+      blocks.bind( cam.getCameraViewMatrix(), proj );
    }
 
    void releaseState()
    {
-      if( blocks[0] != 0 )
-         glDeleteBuffers( 2, blocks );
+      blocks.release();
    }
 
    FixedCamera cam;
    float proj[16] = {};
-   GLuint blocks[2] = { 0, 0 };
+   NyraTest::CameraLightBlocks blocks;
 };
 
 INSTANTIATE_TEST_SUITE_P( Contexts, ModelMeshDrawing,
@@ -242,10 +216,10 @@ TEST_P( ModelMeshDrawing, CubeDrawsThroughItsMaterial )
       mesh.render( model, normal, cam );
       EXPECT_THAT( testing::internal::GetCapturedStdout(),
                    HasSubstr( "Render data for pair: MESH_SHADING_TYPE::mstFLAT 4, has not been loaded.\nLoading now...\n" ) );
-      EXPECT_EQ( pixel( 160, 120 ), ( Rgba{ 255, 0, 0, 255 } ) ) << "the front face, red";
-      EXPECT_EQ( pixel( 200, 150 ), ( Rgba{ 255, 0, 0, 255 } ) );
-      EXPECT_EQ( pixel( 20, 20 ), ( Rgba{ 0, 0, 0, 255 } ) ) << "outside the cube";
-      EXPECT_EQ( pixel( 300, 200 ), ( Rgba{ 0, 0, 0, 255 } ) );
+      EXPECT_EQ( pixelAt( 160, 120 ), ( Rgba{ 255, 0, 0, 255 } ) ) << "the front face, red";
+      EXPECT_EQ( pixelAt( 200, 150 ), ( Rgba{ 255, 0, 0, 255 } ) );
+      EXPECT_EQ( pixelAt( 20, 20 ), ( Rgba{ 0, 0, 0, 255 } ) ) << "outside the cube";
+      EXPECT_EQ( pixelAt( 300, 200 ), ( Rgba{ 0, 0, 0, 255 } ) );
       EXPECT_TRUE( data.isUsingVBO( mstFLAT, GL_TRIANGLES ) );
       EXPECT_EQ( data.getModelMeshRenderData( mstFLAT, GL_TRIANGLES )->getVAVtx(), nullptr )
          << "uploaded generated data keeps no client copy";
@@ -255,19 +229,19 @@ TEST_P( ModelMeshDrawing, CubeDrawsThroughItsMaterial )
       testing::internal::CaptureStdout();
       mesh.render( model, normal, cam );
       EXPECT_THAT( testing::internal::GetCapturedStdout(), ::testing::Not( HasSubstr( "Render data for pair" ) ) );
-      EXPECT_EQ( pixel( 160, 120 ), ( Rgba{ 255, 0, 0, 255 } ) );
+      EXPECT_EQ( pixelAt( 160, 120 ), ( Rgba{ 255, 0, 0, 255 } ) );
       glClear( GL_COLOR_BUFFER_BIT );
       mesh.renderSelection( model, normal, cam, 10, 20, 30 );
-      EXPECT_EQ( pixel( 160, 120 ), ( Rgba{ 10, 20, 30, 255 } ) );
-      EXPECT_EQ( pixel( 20, 20 ), ( Rgba{ 0, 0, 0, 255 } ) );
+      EXPECT_EQ( pixelAt( 160, 120 ), ( Rgba{ 10, 20, 30, 255 } ) );
+      EXPECT_EQ( pixelAt( 20, 20 ), ( Rgba{ 0, 0, 0, 255 } ) );
 
       // An invisible skin draws nothing; the picking pass still draws the mesh.
       mesh.getSkin().isVisible( false );
       glClear( GL_COLOR_BUFFER_BIT );
       mesh.render( model, normal, cam );
-      EXPECT_EQ( pixel( 160, 120 ), ( Rgba{ 0, 0, 0, 255 } ) );
+      EXPECT_EQ( pixelAt( 160, 120 ), ( Rgba{ 0, 0, 0, 255 } ) );
       mesh.renderSelection( model, normal, cam, 10, 20, 30 );
-      EXPECT_EQ( pixel( 160, 120 ), ( Rgba{ 10, 20, 30, 255 } ) );
+      EXPECT_EQ( pixelAt( 160, 120 ), ( Rgba{ 10, 20, 30, 255 } ) );
       EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
    }
    releaseState();
@@ -305,9 +279,7 @@ TEST( ModelMeshDataSharedGL, UnderSamplingReplacesTheGPUIndexList )
    ManagerShader::init();
    ManagerModelMultiplicity::init();
    // 10 vertices, 258 indices: 16-bit.
-   auto g = std::make_unique< ModelMeshRenderDataGenerator >();
-   for( int i = 0; i < 10; ++i )
-      g->getVerts()->push_back( Vector( static_cast< float >( i ), static_cast< float >( i % 3 ), 0 ) );
+   auto g = zigzagGenerator( 10 );
    for( int t = 0; t < 86; ++t )
       g->getIndicies()->insert( g->getIndicies()->end(), { 0, 1 + t % 8u, 2 + t % 8u } );
    ModelMeshDataShared data( std::move( g ) );
@@ -338,9 +310,7 @@ TEST( ModelMeshDataSharedGL, UnderSamplingRefusesVerticesItsIndexTypeCannotHold 
    NyraTest::ShaderCacheScope shaderCache;
    ManagerShader::init();
    ManagerModelMultiplicity::init();
-   auto g = std::make_unique< ModelMeshRenderDataGenerator >();
-   for( int i = 0; i < 300; ++i )
-      g->getVerts()->push_back( Vector( static_cast< float >( i ), static_cast< float >( i % 3 ), 0 ) );
+   auto g = zigzagGenerator( 300 );
    *g->getIndicies() = { 0, 1, 2 };
    ModelMeshDataShared data( std::move( g ) );
    const ModelMeshSkin skin = skinWith( mstSMOOTH );

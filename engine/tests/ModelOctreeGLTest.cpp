@@ -11,10 +11,12 @@
 #include "NyraShaderTestUtil.h"
 #include "NyraTestUtil.h"
 #include "NyraUtil_matrix.h"
+#include "OrthoViewTestUtil.h"
 #include "SceneTestUtil.h"
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 
 namespace
 {
@@ -29,11 +31,8 @@ INSTANTIATE_TEST_SUITE_P( Contexts, OctreeGL,
 
 int brightness( int x, int y )
 {
-   GLubyte p[4] = {};
-   glReadBuffer( GL_BACK );
-   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   return p[0] + p[1] + p[2];
+   const auto [r, g, b] = pixelAt< 3 >( x, y );
+   return r + g + b;
 }
 
 } // namespace
@@ -45,23 +44,14 @@ TEST_P( OctreeGL, BoxesOfEveryNodeDrawWithoutGLErrors )
    ManagerShader::init();
    // Orthographic 4 x 4 units over the 320 x 240 window, camera 5 units back.
    float proj[16] = {};
-   nyraGluOrtho2DNoGLStateModification( -2, 2, -2, 2, 0.1f, 100, proj );
-   Mat4 view;
-   view.setPosition( Vector( 0, 0, -5 ) );
    NyraTest::FixedCamera cam;
-   cam.setCameraProjectionMatrix( proj );
-   cam.setCameraViewMatrix( view.getPtr() );
+   NyraTest::setOrthoCamera( cam, proj );
    glViewport( 0, 0, 320, 240 );
    glDisable( GL_DEPTH_TEST );
    glClearColor( 0, 0, 0, 1 );
    glClear( GL_COLOR_BUFFER_BIT );
    if( ManagerOpenGLState::isGLContextProfileCompatibility() )
-   {
-      glMatrixMode( GL_PROJECTION );
-      glLoadMatrixf( proj );
-      glMatrixMode( GL_MODELVIEW );
-      glLoadMatrixf( view.getPtr() );
-   }
+      NyraTest::loadFixedFunctionMatrices( proj, cam.getCameraViewMatrix() );
    const std::vector< Vector > verts = { { -1, -1, 0 }, { 1, -1, 0 }, { 0, 1, 0.5f } };
    std::unique_ptr< ModelOctreeOfVertices > tree;
    testing::internal::CaptureStdout();

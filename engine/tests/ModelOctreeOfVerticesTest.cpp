@@ -10,6 +10,7 @@
 
 #include "ModelOctreeOfVertices.h"
 #include "NyraGeometryRayVsFace.h"
+#include "SceneTestUtil.h"
 
 using namespace Nyra;
 
@@ -44,15 +45,7 @@ std::unique_ptr< ModelOctreeOfVertices > octreeOfTwoTriangles( unsigned int leve
 // its second, as the brute-force model query does; a segment only between its two points.
 TEST( ModelOctreeOfVertices, AnEndlessLineIsNotCutAtItsTwoPoints )
 {
-   struct Case
-   {
-      const char* what;
-      Vector tail, head;
-      bool segment;
-      NyraGeometricTerm result;
-      Vector hit;
-   };
-   const Case cases[] = {
+   const NyraTest::LineQueryCase cases[] = {
       // Both points inside one empty leaf, the triangle beyond the head.
       { "beyond the head", { 1.1f, 1.1f, -0.5f }, { 1.1f, 1.1f, -0.2f }, false, geoSUCCESS, { 1.1f, 1.1f, 1 } },
       { "beyond the head, segment", { 1.1f, 1.1f, -0.5f }, { 1.1f, 1.1f, -0.2f }, true, geoERROR, {} },
@@ -67,7 +60,7 @@ TEST( ModelOctreeOfVertices, AnEndlessLineIsNotCutAtItsTwoPoints )
       { "misses", { 5, 5, 0 }, { 5, 5, 1 }, false, geoERROR, {} },
    };
    auto t = octreeOfTwoTriangles( 3 );
-   for( const Case& c : cases )
+   for( const auto& c : cases )
    {
       Vector out( 7, 7, 7 );
       NyraGeometryRayVsFace face( 99, 99, 99 );

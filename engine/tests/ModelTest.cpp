@@ -376,16 +376,7 @@ TEST( Model, RayQueryFindsTheNearestTriangleWithItsFace )
    std::unique_ptr< ListMGL > m( ListMGL::New(
       nullptr, { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 2 }, { 1, 0, 2 }, { 0, 1, 2 } },
       { 0, 1, 2, 3, 4, 5, 5, 4, 3 } ) );
-   struct Case
-   {
-      const char* what;
-      Vector tail, head;
-      bool segment;
-      NyraGeometricTerm result;
-      Vector hit;
-      unsigned int faceA;
-   };
-   const Case cases[] = {
+   const NyraTest::LineQueryCase cases[] = {
       { "from above: B first, before the equally near C", { 0.2f, 0.2f, 5 }, { 0.2f, 0.2f, -5 }, true, geoSUCCESS,
         { 0.2f, 0.2f, 2 }, 3 },
       { "from below: A", { 0.2f, 0.2f, -5 }, { 0.2f, 0.2f, 5 }, true, geoSUCCESS, { 0.2f, 0.2f, 0 }, 0 },
@@ -393,7 +384,7 @@ TEST( Model, RayQueryFindsTheNearestTriangleWithItsFace )
       { "line reaches A", { 0.2f, 0.2f, -5 }, { 0.2f, 0.2f, -1 }, false, geoSUCCESS, { 0.2f, 0.2f, 0 }, 0 },
       { "outside every triangle", { 0.9f, 0.9f, 5 }, { 0.9f, 0.9f, -5 }, false, geoERROR, { 7, 7, 7 }, 99 },
    };
-   for( const Case& c : cases )
+   for( const auto& c : cases )
    {
       Vector out( 7, 7, 7 );
       NyraGeometryRayVsFace face( 99, 99, 99 );

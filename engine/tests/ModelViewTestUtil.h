@@ -26,6 +26,7 @@
 #include "ManagerTex.h"
 #include "ManagerWindowing.h"
 #include "NyraGLRenderer.h"
+#include "NyraGLTestUtil.h"
 #include "NyraTestUtil.h"
 #include "SelectionQueryResult.h"
 #include "WO.h"
@@ -119,13 +120,7 @@ public:
                static_cast< int >( std::floor( ( cy / cw + 1 ) / 2 * H ) ) };
    }
 
-   static RGB pixel( int x, int y )
-   {
-      GLubyte p[4] = {};
-      glReadBuffer( GL_BACK );
-      glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-      return { p[0], p[1], p[2] };
-   }
+   static RGB pixel( int x, int y ) { return NyraTest::pixelAt< 3 >( x, y ); }
 
    /// The back buffer's pixel at the window centre.
    static RGB centrePixel()

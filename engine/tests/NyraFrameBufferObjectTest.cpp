@@ -24,6 +24,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 using ::testing::HasSubstr;
 
 namespace
@@ -61,14 +62,6 @@ std::string firstBytes( const std::string& path, size_t n )
    in.read( s.data(), static_cast< std::streamsize >( n ) );
    s.resize( static_cast< size_t >( in.gcount() ) );
    return s;
-}
-
-std::array< int, 4 > readRGBA( int x, int y )
-{
-   GLubyte p[4] = {};
-   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2], p[3] };
 }
 
 class FBOOnContext : public ::testing::TestWithParam< GLContextKind >
@@ -284,8 +277,8 @@ TEST_P( FBOOnContext, MultisampleCountIsClampedAndBothFramebuffersResolveCorrect
 
       glBindFramebufferEXT( GL_FRAMEBUFFER, fbo->getGLHandle() );
       glReadBuffer( GL_COLOR_ATTACHMENT0 );
-      EXPECT_EQ( readRGBA( 5, 5 ), ( std::array< int, 4 >{ 255, 255, 0, 255 } ) );
-      const auto right = readRGBA( 50, 20 );
+      EXPECT_EQ( pixelAt( 5, 5, GL_COLOR_ATTACHMENT0 ), ( std::array< int, 4 >{ 255, 255, 0, 255 } ) );
+      const auto right = pixelAt( 50, 20, GL_COLOR_ATTACHMENT0 );
       EXPECT_NEAR( right[0], 51, 1 );
       EXPECT_NEAR( right[1], 102, 1 );
       EXPECT_NEAR( right[2], 153, 1 );

@@ -46,6 +46,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 using ::testing::HasSubstr;
 
 namespace
@@ -1110,13 +1111,10 @@ TEST_P( RendererOnContext, FrameBufferObjectDrawsAWorldThroughTheApplicationRend
    fbo->bind();
    quietly( [&] { fbo->renderToCurrentTarget( world, cam, false, true, true, true ); } );
    EXPECT_EQ( ManagerWindowing::getScreenWidth(), 64 );
-   glReadBuffer( GL_COLOR_ATTACHMENT0 );
-   GLubyte centre[4] = {}, corner[4] = {};
-   glReadPixels( 32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre );
-   glReadPixels( 1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner );
+   RGB centre = pixelAt< 3 >( 32, 32, GL_COLOR_ATTACHMENT0 ), corner = pixelAt< 3 >( 1, 1, GL_COLOR_ATTACHMENT0 );
    fbo->unbind( false );
-   EXPECT_EQ( ( RGB{ centre[0], centre[1], centre[2] } ), ( RGB{ 200, 60, 60 } ) );
-   EXPECT_EQ( ( RGB{ corner[0], corner[1], corner[2] } ), ( RGB{ 0, 255, 0 } ) ) << "the FBO's clear colour";
+   EXPECT_EQ( centre, ( RGB{ 200, 60, 60 } ) );
+   EXPECT_EQ( corner, ( RGB{ 0, 255, 0 } ) ) << "the FBO's clear colour";
    EXPECT_EQ( cam.getCameraProjectionType(), Camera::pmptPERSPECTIVE );
 
    if( !ManagerOpenGLState::isGLContextProfileCore() )
@@ -1125,11 +1123,11 @@ TEST_P( RendererOnContext, FrameBufferObjectDrawsAWorldThroughTheApplicationRend
       fbo->getClearColor() = nyraColor4f( 0.0f, 0.0f, 1.0f, 1.0f );
       fbo->bind();
       quietly( [&] { fbo->renderToCurrentTarget( box, cam, false, true ); } );
-      glReadPixels( 32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre );
-      glReadPixels( 1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner );
+      centre = pixelAt< 3 >( 32, 32, GL_COLOR_ATTACHMENT0 );
+      corner = pixelAt< 3 >( 1, 1, GL_COLOR_ATTACHMENT0 );
       fbo->unbind( false );
-      EXPECT_EQ( ( RGB{ centre[0], centre[1], centre[2] } ), ( RGB{ 200, 60, 60 } ) );
-      EXPECT_EQ( ( RGB{ corner[0], corner[1], corner[2] } ), ( RGB{ 0, 0, 255 } ) );
+      EXPECT_EQ( centre, ( RGB{ 200, 60, 60 } ) );
+      EXPECT_EQ( corner, ( RGB{ 0, 0, 255 } ) );
    }
    EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
    view.setGLRenderer( nullptr );

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <dlfcn.h>
+#include <array>
+#include <cstddef>
 #include <link.h>
 #include <cstdlib>
 #include <ostream>
@@ -118,6 +120,27 @@ inline bool openGLWindow( GLContextKind kind, bool visible = false,
    if( !visible )
       SDL_HideWindow( ManagerWindowing::getCurrentWindow() );
    return true;
+}
+
+// A pixel read back, 0..255 a channel: red, green, blue and alpha, or the first three.
+using Rgba = std::array< int, 4 >;
+using Rgb = std::array< int, 3 >;
+
+// The pixel at (x, y) of `buffer` of the bound read framebuffer: the back
+// buffer by default (a frame is read before its swap: after it the front
+// buffer reads black on Xvfb), or a colour attachment of a bound frame buffer
+// object. pixelAt<3> leaves out alpha.
+template< std::size_t N = 4 >
+std::array< int, N > pixelAt( int x, int y, GLenum buffer = GL_BACK )
+{
+   static_assert( N == 3 || N == 4, "a pixel is read as RGB or RGBA" );
+   GLubyte p[4] = {};
+   glReadBuffer( buffer );
+   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
+   std::array< int, N > c{};
+   for( std::size_t i = 0; i < N; ++i )
+      c[i] = p[i];
+   return c;
 }
 
 inline void closeGLWindow()

@@ -33,6 +33,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 using ::testing::HasSubstr;
 using Win = NyraImGui_TextureViewerWindow;
 
@@ -388,15 +389,6 @@ public:
    }
 };
 
-std::array< int, 3 > pixel( int x, int y )
-{
-   GLubyte p[4] = {};
-   glReadBuffer( GL_BACK );
-   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2] };
-}
-
 // A w x h GL texture (nearest sampling, no mipmaps) owned by the returned Tex.
 Tex glTex( int w, int h, GLint internalFormat, GLenum format, GLenum type, const void* data )
 {
@@ -419,7 +411,7 @@ std::pair< std::array< int, 3 >, std::array< int, 3 > > lowerAndUpper( const Win
 {
    const Win::ImGui_WinPos& r = w.renderInsideMainWindow->winPos;
    const int x = r.lowerLeft.x + r.size.x / 2;
-   return { pixel( x, r.lowerLeft.y + r.size.y / 4 ), pixel( x, r.lowerLeft.y + 3 * r.size.y / 4 ) };
+   return { pixelAt< 3 >( x, r.lowerLeft.y + r.size.y / 4 ), pixelAt< 3 >( x, r.lowerLeft.y + 3 * r.size.y / 4 ) };
 }
 
 #define OPEN_GL3_WINDOW( ... )                                                                                      \
@@ -495,12 +487,12 @@ TEST( TextureViewerWindowGL, TheCallbackRestoresTheViewport )
    glGetIntegerv( GL_VIEWPORT, vp );
    EXPECT_EQ( std::vector< GLint >( vp, vp + 4 ), ( std::vector< GLint >{ 3, 4, 500, 400 } ) );
    // The quad filled exactly the record's rectangle.
-   EXPECT_EQ( pixel( 120, 65 ), ( std::array< int, 3 >{ 255, 255, 255 } ) );
-   EXPECT_EQ( pixel( 100, 50 ), ( std::array< int, 3 >{ 255, 255, 255 } ) );
-   EXPECT_EQ( pixel( 139, 79 ), ( std::array< int, 3 >{ 255, 255, 255 } ) );
-   EXPECT_EQ( pixel( 99, 65 ), ( std::array< int, 3 >{ 0, 0, 0 } ) );
-   EXPECT_EQ( pixel( 140, 65 ), ( std::array< int, 3 >{ 0, 0, 0 } ) );
-   EXPECT_EQ( pixel( 120, 80 ), ( std::array< int, 3 >{ 0, 0, 0 } ) );
+   EXPECT_EQ( pixelAt< 3 >( 120, 65 ), ( std::array< int, 3 >{ 255, 255, 255 } ) );
+   EXPECT_EQ( pixelAt< 3 >( 100, 50 ), ( std::array< int, 3 >{ 255, 255, 255 } ) );
+   EXPECT_EQ( pixelAt< 3 >( 139, 79 ), ( std::array< int, 3 >{ 255, 255, 255 } ) );
+   EXPECT_EQ( pixelAt< 3 >( 99, 65 ), ( std::array< int, 3 >{ 0, 0, 0 } ) );
+   EXPECT_EQ( pixelAt< 3 >( 140, 65 ), ( std::array< int, 3 >{ 0, 0, 0 } ) );
+   EXPECT_EQ( pixelAt< 3 >( 120, 80 ), ( std::array< int, 3 >{ 0, 0, 0 } ) );
 }
 
 TEST( TextureViewerWindowGL, AShaderThatCannotBeBuiltLeavesTheDefaultRenderer )

@@ -20,29 +20,99 @@
 #include "ManagerOpenGLState.h"
 #include "ManagerShader.h"
 #include "ManagerTex.h"
+#include "Mat4.h"
+#include "NyraGLTestUtil.h"
 #include "NyraUtil_matrix.h"
 #include "SceneTestUtil.h"
 
 namespace NyraTest
 {
 
+// Points `cam` 5 units in front of the z = 0 plane, looking down -z (or along
+// `viewMatrix`, 16 column-major floats, where given), with an orthographic
+// view of 4 x 4 units, x and y in [-2, 2], over the 320 x 240 test window;
+// `proj` receives the projection.
+inline void setOrthoCamera( Nyra::Camera& cam, float* proj, const float* viewMatrix = nullptr )
+{
+   Nyra::nyraGluOrtho2DNoGLStateModification( -2, 2, -2, 2, 0.1f, 100, proj );
+   Nyra::Mat4 view;
+   if( viewMatrix )
+      view = Nyra::Mat4( viewMatrix );
+   else
+      view.setPosition( Nyra::Vector( 0, 0, -5 ) );
+   cam.setCameraProjectionMatrix( proj );
+   cam.setCameraViewMatrix( view.getPtr() );
+}
+
+// The camera's matrices in the fixed-function stacks (compatibility contexts);
+// the model-view stack is left current.
+inline void loadFixedFunctionMatrices( const float* proj, const Nyra::Mat4& view )
+{
+   glMatrixMode( GL_PROJECTION );
+   glLoadMatrixf( proj );
+   glMatrixMode( GL_MODELVIEW );
+   glLoadMatrixf( view.getPtr() );
+}
+
+// The camera and light uniform blocks the 3.2+ shaders read, as the engine's
+// frame fills them: the camera's view and projection matrices, and one white
+// light straight from the eye. Owns the two buffers; bind() after the window
+// opens (and the shader manager started), release() or the destructor
+// before it closes.
+class CameraLightBlocks
+{
+public:
+   CameraLightBlocks() = default;
+   ~CameraLightBlocks() { release(); }
+   CameraLightBlocks( const CameraLightBlocks& ) = delete;
+   CameraLightBlocks& operator=( const CameraLightBlocks& ) = delete;
+
+   /// Fills the blocks (made on the first call) and binds them to the shader manager's binding points.
+   void bind( const Nyra::Mat4& view, const float* proj )
+   {
+      float camera[52] = {};
+      std::memcpy( camera, view.getPtr(), 64 );
+      std::memcpy( camera + 16, proj, 64 );
+      float light[72] = {};
+      light[2] = 1;                                      // direction towards the light, eye space
+      light[32] = light[33] = light[34] = light[35] = 1; // its intensity
+      int numLights = 1;
+      std::memcpy( light + 68, &numLights, 4 );
+      if( !isMade() )
+         glGenBuffers( 2, blocks );
+      glBindBuffer( GL_UNIFORM_BUFFER, blocks[0] );
+      glBufferData( GL_UNIFORM_BUFFER, sizeof( camera ), camera, GL_STATIC_DRAW );
+      glBindBuffer( GL_UNIFORM_BUFFER, blocks[1] );
+      glBufferData( GL_UNIFORM_BUFFER, sizeof( light ), light, GL_STATIC_DRAW );
+      glBindBuffer( GL_UNIFORM_BUFFER, 0 );
+      glBindBufferBase( GL_UNIFORM_BUFFER, Nyra::ManagerShader::getUniformBlockBindingCameraTransforms(), blocks[0] );
+      glBindBufferBase( GL_UNIFORM_BUFFER, Nyra::ManagerShader::getUniformBlockBindingLightInfo(), blocks[1] );
+   }
+
+   /// Deletes the buffers, if made (and GL was loaded at all: a skipped test never loads it).
+   void release()
+   {
+      if( isMade() && glDeleteBuffers )
+         glDeleteBuffers( 2, blocks );
+      blocks[0] = blocks[1] = 0;
+   }
+
+   bool isMade() const { return blocks[0] != 0; }
+
+private:
+   GLuint blocks[2] = { 0, 0 };
+};
+
 class OrthoView
 {
 public:
-   using Rgba = std::array< GLubyte, 4 >;
+   using Rgba = NyraTest::Rgba;
 
    /// `viewMatrix` (16 column-major floats) replaces the default view along -z.
    explicit OrthoView( const float* viewMatrix = nullptr )
    {
       using namespace Nyra;
-      nyraGluOrtho2DNoGLStateModification( -2, 2, -2, 2, 0.1f, 100, proj );
-      Mat4 view;
-      if( viewMatrix )
-         view = Mat4( viewMatrix );
-      else
-         view.setPosition( Vector( 0, 0, -5 ) );
-      cam.setCameraProjectionMatrix( proj );
-      cam.setCameraViewMatrix( view.getPtr() );
+      setOrthoCamera( cam, proj, viewMatrix );
       testing::internal::CaptureStdout();
       ManagerShader::init();
       ManagerTex::init(); // its first use resets the GL state, so before the state below
@@ -58,45 +128,16 @@ public:
       glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
       if( !ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
       {
-         glMatrixMode( GL_PROJECTION );
-         glLoadMatrixf( proj );
-         glMatrixMode( GL_MODELVIEW );
-         glLoadMatrixf( cam.getCameraViewMatrix().getPtr() );
+         loadFixedFunctionMatrices( proj, cam.getCameraViewMatrix() );
          glDisable( GL_LIGHTING );
          return;
       }
-      float camera[52] = {};
-      std::memcpy( camera, cam.getCameraViewMatrix().getPtr(), 64 );
-      std::memcpy( camera + 16, proj, 64 );
-      float light[72] = {};
-      light[2] = 1;                                      // direction towards the light, eye space
-      light[32] = light[33] = light[34] = light[35] = 1; // its intensity
-      int numLights = 1;
-      std::memcpy( light + 68, &numLights, 4 );
-      glGenBuffers( 2, blocks );
-      glBindBuffer( GL_UNIFORM_BUFFER, blocks[0] );
-      glBufferData( GL_UNIFORM_BUFFER, sizeof( camera ), camera, GL_STATIC_DRAW );
-      glBindBuffer( GL_UNIFORM_BUFFER, blocks[1] );
-      glBufferData( GL_UNIFORM_BUFFER, sizeof( light ), light, GL_STATIC_DRAW );
-      glBindBuffer( GL_UNIFORM_BUFFER, 0 );
-      glBindBufferBase( GL_UNIFORM_BUFFER, ManagerShader::getUniformBlockBindingCameraTransforms(), blocks[0] );
-      glBindBufferBase( GL_UNIFORM_BUFFER, ManagerShader::getUniformBlockBindingLightInfo(), blocks[1] );
-   }
-   ~OrthoView()
-   {
-      if( blocks[0] != 0 )
-         glDeleteBuffers( 2, blocks );
+      blocks.bind( cam.getCameraViewMatrix(), proj );
    }
    OrthoView( const OrthoView& ) = delete;
    OrthoView& operator=( const OrthoView& ) = delete;
 
-   static Rgba pixel( int x, int y )
-   {
-      Rgba p{};
-      glReadBuffer( GL_BACK );
-      glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data() );
-      return p;
-   }
+   static Rgba pixel( int x, int y ) { return pixelAt( x, y ); }
    static void clear() { glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT ); }
    /// The pixel of world point (x, y) in the default view.
    static int px( float x ) { return int( ( x + 2 ) * 80 ); }
@@ -106,7 +147,7 @@ public:
    float proj[16] = {};
 
 private:
-   GLuint blocks[2] = { 0, 0 };
+   CameraLightBlocks blocks;
 };
 
 } // namespace NyraTest

@@ -32,6 +32,7 @@
 #include "NyraShaderTestUtil.h"
 #include "NyraTestUtil.h"
 #include "NyraUtil_matrix.h"
+#include "OrthoViewTestUtil.h"
 #include "SceneTestUtil.h"
 #include "WO.h"
 #include "WOGJoint.h"
@@ -39,21 +40,13 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 using ::testing::HasSubstr;
 
 namespace
 {
 
-using Rgba = std::array< int, 4 >;
-
-Rgba pixel( int x, int y )
-{
-   GLubyte p[4] = {};
-   glReadBuffer( GL_BACK );
-   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2], p[3] };
-}
+using NyraTest::Rgba;
 
 // The strongest value of a channel within 3 pixels of (x, y), with the other two channels' sum there.
 std::pair< int, int > channelNear( int x, int y, int channel )
@@ -62,7 +55,7 @@ std::pair< int, int > channelNear( int x, int y, int channel )
    for( int dy = -3; dy <= 3; ++dy )
       for( int dx = -3; dx <= 3; ++dx )
       {
-         const Rgba p = pixel( x + dx, y + dy );
+         const Rgba p = pixelAt( x + dx, y + dy );
          if( p[channel] > best.first )
             best = { p[channel], p[( channel + 1 ) % 3] + p[( channel + 2 ) % 3] };
       }
@@ -102,11 +95,7 @@ protected:
    {
       // Camera 5 units in front of the origin looking down -Z; an orthographic
       // view of 4 x 4 units over the 320 x 240 window.
-      nyraGluOrtho2DNoGLStateModification( -2, 2, -2, 2, 0.1f, 100, proj );
-      Mat4 view;
-      view.setPosition( Vector( 0, 0, -5 ) );
-      cam.setCameraProjectionMatrix( proj );
-      cam.setCameraViewMatrix( view.getPtr() );
+      NyraTest::setOrthoCamera( cam, proj );
    }
 
    static void startManagers()
@@ -127,42 +116,23 @@ protected:
       glClear( GL_COLOR_BUFFER_BIT );
       if( ManagerOpenGLState::isGLContextProfileCompatibility() )
       {
-         glMatrixMode( GL_PROJECTION );
-         glLoadMatrixf( proj );
-         glMatrixMode( GL_MODELVIEW );
-         glLoadMatrixf( cam.getCameraViewMatrix().getPtr() );
+         NyraTest::loadFixedFunctionMatrices( proj, cam.getCameraViewMatrix() );
          glDisable( GL_LIGHTING );
       }
       if( !ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
          return;
-      float camera[52] = {};
-      std::memcpy( camera, cam.getCameraViewMatrix().getPtr(), 64 );
-      std::memcpy( camera + 16, proj, 64 );
-      float light[72] = {};
-      light[2] = 1;
-      light[32] = light[33] = light[34] = light[35] = 1;
-      int numLights = 1;
-      std::memcpy( light + 68, &numLights, 4 );
-      glGenBuffers( 2, blocks );
-      glBindBuffer( GL_UNIFORM_BUFFER, blocks[0] );
-      glBufferData( GL_UNIFORM_BUFFER, sizeof( camera ), camera, GL_STATIC_DRAW );
-      glBindBuffer( GL_UNIFORM_BUFFER, blocks[1] );
-      glBufferData( GL_UNIFORM_BUFFER, sizeof( light ), light, GL_STATIC_DRAW );
-      glBindBuffer( GL_UNIFORM_BUFFER, 0 );
-      glBindBufferBase( GL_UNIFORM_BUFFER, ManagerShader::getUniformBlockBindingCameraTransforms(), blocks[0] );
-      glBindBufferBase( GL_UNIFORM_BUFFER, ManagerShader::getUniformBlockBindingLightInfo(), blocks[1] );
+      blocks.bind( cam.getCameraViewMatrix(), proj );
    }
 
    void TearDown() override
    {
-      if( blocks[0] != 0 && glDeleteBuffers )
-         glDeleteBuffers( 2, blocks );
+      blocks.release();
    }
 
    NyraTest::ScopedTestWorld testWorld; // models with data report their moves to the world list
    NyraTest::FixedCamera cam;
    float proj[16] = {};
-   GLuint blocks[2] = { 0, 0 };
+   NyraTest::CameraLightBlocks blocks;
 };
 
 // Logs its drawing passes; raises one GL error per pass when asked to.
@@ -258,8 +228,8 @@ TEST_P( SceneGL, FileModelsArriveThroughTheCacheEachWithItsOwnCopyOnce )
       testing::internal::CaptureStdout();
       a->render( cam );
       testing::internal::GetCapturedStdout();
-      EXPECT_NE( pixel( 200, 120 ), ( Rgba{ 0, 0, 0, 255 } ) );
-      EXPECT_EQ( pixel( 10, 120 ), ( Rgba{ 0, 0, 0, 255 } ) );
+      EXPECT_NE( pixelAt( 200, 120 ), ( Rgba{ 0, 0, 0, 255 } ) );
+      EXPECT_EQ( pixelAt( 10, 120 ), ( Rgba{ 0, 0, 0, 255 } ) );
       EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
 
       // Picking draws the mesh in the object's id colour.
@@ -267,7 +237,7 @@ TEST_P( SceneGL, FileModelsArriveThroughTheCacheEachWithItsOwnCopyOnce )
       a->convertIDtoUniqueColor( r, g, bl );
       glClear( GL_COLOR_BUFFER_BIT );
       a->renderSelection( cam );
-      EXPECT_EQ( pixel( 200, 120 ), ( Rgba{ r, g, bl, 255 } ) );
+      EXPECT_EQ( pixelAt( 200, 120 ), ( Rgba{ r, g, bl, 255 } ) );
       EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
    }
    ManagerModelMultiplicity::shutdown();
@@ -343,7 +313,7 @@ TEST_P( SceneGL, AxesDrawRedGreenAndBlueFromTheOrigin )
    EXPECT_LT( red.second, 60 );
    EXPECT_GT( green.first, 200 );
    EXPECT_LT( green.second, 60 );
-   EXPECT_EQ( pixel( 100, 60 ), ( Rgba{ 0, 0, 0, 255 } ) );
+   EXPECT_EQ( pixelAt( 100, 60 ), ( Rgba{ 0, 0, 0, 255 } ) );
    if( ManagerOpenGLState::isGLContextProfileCompatibility() &&
        !ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
    {
@@ -365,12 +335,12 @@ TEST_P( SceneGL, CodeBuiltModelsDrawAndPickWithoutGLErrors )
    std::unique_ptr< WO > wo( WO::New() );
    wo->setModel( MGLBoundingShell::New( wo.get(), Vector( 2, 2, 2 ) ) );
    wo->render( cam );
-   EXPECT_NE( pixel( 160 + 80, 120 ), ( Rgba{ 0, 0, 0, 255 } ) ) << "an edge of the shell";
-   EXPECT_EQ( pixel( 160, 120 ), ( Rgba{ 0, 0, 0, 255 } ) ) << "inside the shell";
+   EXPECT_NE( pixelAt( 160 + 80, 120 ), ( Rgba{ 0, 0, 0, 255 } ) ) << "an edge of the shell";
+   EXPECT_EQ( pixelAt( 160, 120 ), ( Rgba{ 0, 0, 0, 255 } ) ) << "inside the shell";
    glClear( GL_COLOR_BUFFER_BIT );
    wo->getModel()->setScale( Vector( 1.5f, 1.5f, 1.5f ) );
    wo->render( cam );
-   EXPECT_NE( pixel( 160 + 120, 120 ), ( Rgba{ 0, 0, 0, 255 } ) ) << "the display scale applies when drawing";
+   EXPECT_NE( pixelAt( 160 + 120, 120 ), ( Rgba{ 0, 0, 0, 255 } ) ) << "the display scale applies when drawing";
 
    // Picking passes: the null model, the shell and a camera draw without GL errors.
    std::unique_ptr< WO > plain( WO::New() );
@@ -461,7 +431,7 @@ TEST_P( SceneGL, JointGizmoIsDrawnAtTheJointOnlyWhileVisible )
    glClear( GL_COLOR_BUFFER_BIT );
    child->getJoint()->isVisible = false;
    child->render( cam );
-   EXPECT_EQ( pixel( 160, 165 ), black );
+   EXPECT_EQ( pixelAt( 160, 165 ), black );
 
    // A camera locked to an object draws its joint too (its own model only with its box flag).
    NyraTest::FixedCamera attached;
@@ -469,7 +439,7 @@ TEST_P( SceneGL, JointGizmoIsDrawnAtTheJointOnlyWhileVisible )
    attached.render( cam );
    attached.lockWRTparent( nullptr );
    attached.render( cam );
-   EXPECT_EQ( pixel( 160, 165 ), black ) << "joint not visible";
+   EXPECT_EQ( pixelAt( 160, 165 ), black ) << "joint not visible";
    attached.getJoint()->isVisible = true;
    attached.render( cam );
    EXPECT_TRUE( redAt( 160, 165 ) );

@@ -13,6 +13,8 @@
 #include "MGL.h"
 #include "ModelMeshDataShared.h"
 #include "ModelMeshRenderDataGenerator.h"
+#include "NyraGeometricTerm.h"
+#include "Vector.h"
 #include "WO.h"
 #include "WorldList.h"
 
@@ -27,6 +29,20 @@
 
 namespace NyraTest
 {
+
+// A line query against a model's triangles and what it gives: the line from
+// `tail` through `head` (only between them where `segment`), the result, the
+// point hit and the first index of the face hit (99, where the face the test
+// passes in starts, when the query sets none).
+struct LineQueryCase
+{
+   const char* what;
+   Nyra::Vector tail, head;
+   bool segment;
+   Nyra::NyraGeometricTerm result;
+   Nyra::Vector hit;
+   unsigned int faceA = 99;
+};
 
 // Per-mesh data over a generator holding the given vertices and indices.
 inline std::unique_ptr< Nyra::ModelMeshDataShared > meshData( const std::vector< Nyra::Vector >& verts,

@@ -30,6 +30,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 
 namespace
 {
@@ -313,12 +314,7 @@ TEST_F( ImagesOnContext, TheSignTurnsByTheShareOfTheRotationTimeAndShowsTheFaceT
       NyraTest::FixedCamera cam;
       s->render( cam );
    };
-   auto colourAt = [&]( float screenX ) {
-      GLubyte p[4] = {};
-      glReadBuffer( GL_BACK );
-      glReadPixels( px( screenX ), H / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-      return std::array< int, 3 >{ p[0], p[1], p[2] };
-   };
+   auto colourAt = [&]( float screenX ) { return pixelAt< 3 >( px( screenX ), H / 2 ); };
    auto isRed = []( const std::array< int, 3 >& c ) { return c[0] > 150 && c[2] < 60; };
    auto isBlue = []( const std::array< int, 3 >& c ) { return c[2] > 150 && c[0] < 60; };
    auto isClear = []( const std::array< int, 3 >& c ) { return c == std::array< int, 3 >{ 0, 0, 0 }; };

@@ -29,6 +29,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 
 namespace
 {
@@ -64,19 +65,10 @@ protected:
 
 using RGB = std::array< int, 3 >;
 
-// Pixel (x, y) of the bound read target's first colour buffer (or the back buffer).
-RGB readPixel( int x, int y, GLenum buffer )
-{
-   GLubyte p[4] = {};
-   glReadBuffer( buffer );
-   glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2] };
-}
-
 RGB fboPixel( NyraFrameBufferObject& fbo, int x, int y )
 {
    glBindFramebuffer( GL_FRAMEBUFFER, fbo.getGLHandle() );
-   const RGB c = readPixel( x, y, GL_COLOR_ATTACHMENT0 );
+   const RGB c = pixelAt< 3 >( x, y, GL_COLOR_ATTACHMENT0 );
    glBindFramebuffer( GL_FRAMEBUFFER, 0 );
    return c;
 }
@@ -184,7 +176,7 @@ TEST_P( SinkOnContext, AfterItsPeriodTheTargetHoldsWhatItsCameraSees )
    glClearColor( 0, 0, 1, 1 );
    printed( [&] { renderer->renderSingular( mainCam, *view.getWorldContainer() ); } );
    const RGB shown =
-      readPixel( ManagerWindowing::getWindowWidth() / 2, ManagerWindowing::getWindowHeight() / 2, GL_BACK );
+      pixelAt< 3 >( ManagerWindowing::getWindowWidth() / 2, ManagerWindowing::getWindowHeight() / 2, GL_BACK );
    EXPECT_GT( shown[0], 150 ) << shown[0] << " " << shown[1] << " " << shown[2];
    EXPECT_LT( shown[2], 100 );
 

@@ -25,6 +25,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
@@ -266,11 +267,7 @@ namespace
 // The colour family of the back-buffer pixel at window units (u, v).
 std::string colourAt( float u, float v, int w, int h )
 {
-   GLubyte p[4] = {};
-   glReadBuffer( GL_BACK );
-   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-   glReadPixels( static_cast< int >( u * w ), static_cast< int >( v * h ), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   const int r = p[0], g = p[1], b = p[2];
+   const auto [r, g, b] = pixelAt< 3 >( static_cast< int >( u * w ), static_cast< int >( v * h ) );
    if( r > 100 && g < 40 && b < 40 )
       return "red";
    return "other " + std::to_string( r ) + "," + std::to_string( g ) + "," + std::to_string( b );

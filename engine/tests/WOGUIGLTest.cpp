@@ -36,6 +36,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 using ::testing::HasSubstr;
 
 namespace
@@ -43,16 +44,12 @@ namespace
 
 constexpr int W = 320, H = 240; // the test window
 
-using Rgba = std::array< int, 4 >;
+using NyraTest::Rgba;
 
 // The pixel at window units (u, v), origin lower left.
-Rgba pixelAt( float u, float v )
+Rgba pixelAtUnits( float u, float v )
 {
-   GLubyte p[4] = {};
-   glReadBuffer( GL_BACK );
-   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-   glReadPixels( static_cast< int >( u * W ), static_cast< int >( v * H ), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2], p[3] };
+   return pixelAt( static_cast< int >( u * W ), static_cast< int >( v * H ) );
 }
 
 // The colour family of a pixel. On 3.2 and newer a widget's texture is
@@ -128,7 +125,7 @@ public:
    void render( const Camera& ) override
    {
       ++renders;
-      seenAtCentre = colourOf( pixelAt( 0.5f, 0.5f ) );
+      seenAtCentre = colourOf( pixelAtUnits( 0.5f, 0.5f ) );
    }
    int renders = 0;
    std::string seenAtCentre;
@@ -197,7 +194,7 @@ TEST_P( WidgetGL, ChildrenAreClippedToEveryAncestorAndTheFocusBorderIsNot )
    };
    auto check = [&]( const std::vector< Probe >& probes, const std::string& when ) {
       for( const Probe& p : probes )
-         EXPECT_EQ( colourOf( pixelAt( p.u, p.v ) ), p.want ) << when << " at " << p.u << ", " << p.v;
+         EXPECT_EQ( colourOf( pixelAtUnits( p.u, p.v ) ), p.want ) << when << " at " << p.u << ", " << p.v;
    };
 
    drawFrame();
@@ -258,8 +255,8 @@ TEST_P( WidgetGL, CustomProjectionOnBothPipelinesStereoOffsetOnlyBelow32 )
    root.setStereoscopicOffsetOfRoot( true, Vector( 0.25f, 0, 0 ) );
    drawFrame();
    const bool legacy = !ManagerOpenGLState::isGLContextProfileVersion32orGreater();
-   EXPECT_EQ( colourOf( pixelAt( 0.9f, 0.5f ) ), legacy ? "red" : "black" ) << "moved right below 3.2 only";
-   EXPECT_EQ( colourOf( pixelAt( 0.3f, 0.5f ) ), legacy ? "black" : "red" );
+   EXPECT_EQ( colourOf( pixelAtUnits( 0.9f, 0.5f ) ), legacy ? "red" : "black" ) << "moved right below 3.2 only";
+   EXPECT_EQ( colourOf( pixelAtUnits( 0.3f, 0.5f ) ), legacy ? "black" : "red" );
    root.setStereoscopicOffsetOfRoot( false, Vector( 0.25f, 0, 0 ) );
 
    // Window units 0..2 on the window: the widget shrinks towards the lower-left corner.
@@ -267,9 +264,9 @@ TEST_P( WidgetGL, CustomProjectionOnBothPipelinesStereoOffsetOnlyBelow32 )
    nyraGluOrtho2DNoGLStateModification( 0, 2, 0, 2, -1, 1, half.getPtr() );
    root.setOrthographicProjectionMatrix( true, half.getPtr() );
    drawFrame();
-   EXPECT_EQ( colourOf( pixelAt( 0.3f, 0.3f ) ), "red" );
-   EXPECT_EQ( colourOf( pixelAt( 0.15f, 0.15f ) ), "red" ) << "clipped where it is drawn, not where 0..1 puts it";
-   EXPECT_EQ( colourOf( pixelAt( 0.6f, 0.6f ) ), "black" ) << "not where the default projection puts it";
+   EXPECT_EQ( colourOf( pixelAtUnits( 0.3f, 0.3f ) ), "red" );
+   EXPECT_EQ( colourOf( pixelAtUnits( 0.15f, 0.15f ) ), "red" ) << "clipped where it is drawn, not where 0..1 puts it";
+   EXPECT_EQ( colourOf( pixelAtUnits( 0.6f, 0.6f ) ), "black" ) << "not where the default projection puts it";
 }
 
 TEST( WidgetGLParentless, DrawsItsChildrenAfterReadingOneCharacter )
@@ -296,8 +293,8 @@ TEST( WidgetGLParentless, DrawsItsChildrenAfterReadingOneCharacter )
    p->render( cam );
    EXPECT_EQ( testing::internal::GetCapturedStdout(),
               "I SHOULDN'T BE CALLED, unless you explicitly want to have a WOGUI with no parent!!!!!!!!!\n" );
-   EXPECT_EQ( colourOf( pixelAt( 0.5f, 0.5f ) ), "red" ) << "the child";
-   EXPECT_EQ( colourOf( pixelAt( 0.3f, 0.3f ) ), "black" ) << "its own quad is not drawn";
+   EXPECT_EQ( colourOf( pixelAtUnits( 0.5f, 0.5f ) ), "red" ) << "the child";
+   EXPECT_EQ( colourOf( pixelAtUnits( 0.3f, 0.3f ) ), "black" ) << "its own quad is not drawn";
    delete p;
 }
 
@@ -386,5 +383,5 @@ TEST_P( WidgetGL, RootKeepsAWindowSizedTargetAndShowsItsColourTexture )
    model.render( cam );
    EXPECT_EQ( printOpenGLErrors( NYRA_FILE_LINE_STR ), 0u );
    const bool fixedFunction = !ManagerOpenGLState::isGLContextProfileCore();
-   EXPECT_EQ( colourOf( pixelAt( 0.5f, 0.5f ) ), fixedFunction ? "green" : "black" );
+   EXPECT_EQ( colourOf( pixelAtUnits( 0.5f, 0.5f ) ), fixedFunction ? "green" : "black" );
 }

@@ -30,6 +30,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
@@ -336,10 +337,8 @@ TEST( CursorGL, TheBarIsWhiteWhileShownAndGoneWhileHidden )
       glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT );
       world.renderGUI( cam );
       EXPECT_EQ( printOpenGLErrors( NYRA_FILE_LINE_STR ), 0u );
-      GLubyte p[4] = {};
-      glReadBuffer( GL_BACK );
-      glReadPixels( x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-      return std::vector< int >{ p[0], p[1], p[2] };
+      const auto rgb = pixelAt< 3 >( x, y );
+      return std::vector< int >( rgb.begin(), rgb.end() );
    };
    const Vector at = c->getPositionAbs();
    ASSERT_NEAR( at.x, 0.5f, 1e-6 );

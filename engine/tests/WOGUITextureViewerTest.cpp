@@ -32,6 +32,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 using ::testing::HasSubstr;
 
 namespace
@@ -80,13 +81,10 @@ Tex depthTex( int w, int h, float depth )
    return makeTex( w, h, GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, d.data() );
 }
 
-std::array< int, 3 > pixelAt( float u, float v )
+// The pixel at window units (u, v), origin lower left.
+std::array< int, 3 > pixelAtUnits( float u, float v )
 {
-   GLubyte p[4] = {};
-   glReadBuffer( GL_BACK );
-   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-   glReadPixels( static_cast< int >( u * W ), static_cast< int >( v * H ), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2] };
+   return pixelAt< 3 >( static_cast< int >( u * W ), static_cast< int >( v * H ) );
 }
 
 class TextureViewerGL : public ::testing::Test
@@ -276,18 +274,18 @@ TEST_F( TextureViewerGL, DepthShowsGreyBetweenThePlanes )
    drawFrame();
    const int want[3] = { 0, 128, 255 };
    for( int i = 0; i < 3; ++i )
-      for( int c : pixelAt( ( i + 0.5f ) / 6, 0.5f ) )
+      for( int c : pixelAtUnits( ( i + 0.5f ) / 6, 0.5f ) )
          EXPECT_NEAR( c, want[i], 3 ) << "column " << i;
    // Until its planes are set the viewer's model keeps its own (0.1 and 1000),
    // where the halfway point lies right by the near plane.
-   const auto initial = pixelAt( 0.75f, 0.5f );
+   const auto initial = pixelAtUnits( 0.75f, 0.5f );
    EXPECT_LT( initial[0], 10 );
    EXPECT_EQ( initial[0], initial[2] );
 
    viewer->setNear_and_Far_Planes_ForDepthTexture( n, f );
    drawFrame();
    for( int i = 0; i < 3; ++i )
-      for( int c : pixelAt( 0.5f + ( i + 0.5f ) / 6, 0.5f ) )
+      for( int c : pixelAtUnits( 0.5f + ( i + 0.5f ) / 6, 0.5f ) )
          EXPECT_NEAR( c, want[i], 3 ) << "viewer column " << i;
 }
 
@@ -305,9 +303,9 @@ TEST_F( TextureViewerGL, APlainViewerShowsTheTexture )
    v->onResizeWindow( W, H );
    drawFrame();
    // 0.5 wide, 0.5 * 16 / 9 high, standing on the bottom edge.
-   EXPECT_EQ( pixelAt( 0.5f, 0.1f ), ( std::array< int, 3 >{ 255, 0, 0 } ) );
-   EXPECT_EQ( pixelAt( 0.5f, 0.95f ), ( std::array< int, 3 >{ 0, 0, 255 } ) ) << "above the widget";
-   EXPECT_EQ( pixelAt( 0.2f, 0.1f ), ( std::array< int, 3 >{ 0, 0, 255 } ) ) << "beside the widget";
+   EXPECT_EQ( pixelAtUnits( 0.5f, 0.1f ), ( std::array< int, 3 >{ 255, 0, 0 } ) );
+   EXPECT_EQ( pixelAtUnits( 0.5f, 0.95f ), ( std::array< int, 3 >{ 0, 0, 255 } ) ) << "above the widget";
+   EXPECT_EQ( pixelAtUnits( 0.2f, 0.1f ), ( std::array< int, 3 >{ 0, 0, 255 } ) ) << "beside the widget";
 }
 
 // Below 3.2 the widgets draw through the fixed-function path: the texture as
@@ -335,8 +333,8 @@ TEST_F( TextureViewerGL, CompatibilityContextShowsTheTextureAndTheStoredDepth )
    map->setNearPlaneForDepthTexture( 1 );
    map->setFarPlaneForDepthTexture( 11 );
    drawFrame();
-   EXPECT_EQ( pixelAt( 0.25f, 0.5f ), ( std::array< int, 3 >{ 255, 0, 0 } ) );
-   for( int c : pixelAt( 0.75f, 0.5f ) )
+   EXPECT_EQ( pixelAtUnits( 0.25f, 0.5f ), ( std::array< int, 3 >{ 255, 0, 0 } ) );
+   for( int c : pixelAtUnits( 0.75f, 0.5f ) )
       EXPECT_NEAR( c, 191, 3 );
 }
 

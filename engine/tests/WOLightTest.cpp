@@ -37,6 +37,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 
 namespace
 {
@@ -119,15 +120,6 @@ WO* loadModel( const std::string& file )
 }
 
 using RGB = std::array< int, 3 >;
-
-RGB pixelAt( int x, int y )
-{
-   GLubyte p[3] = {};
-   glReadBuffer( GL_BACK );
-   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-   glReadPixels( x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2] };
-}
 
 } // namespace
 
@@ -472,7 +464,7 @@ TEST_P( WOLightOnContext, AWhiteQuadUnderARedLightIsRedAndAmbientOnlyWithoutIt )
          renderer->setUpSingleCamera( cam, true );
          renderer->renderScene( cam, world, true );
       } );
-      return pixelAt( W / 2, H / 2 );
+      return pixelAt< 3 >( W / 2, H / 2 );
    };
    const RGB lit = frame();
    EXPECT_GT( lit[0], 150 ) << lit[0] << " " << lit[1] << " " << lit[2];
@@ -529,6 +521,54 @@ WOLight* newSun()
    return sun;
 }
 
+// The shadow scene: the sun, a surface read from `surfaceFile` (written with
+// `surfaceOBJ`) and the cube at `cubeAt`, in a world that a renderer draws
+// for `cam`, which the test places. Made after the window and its temporary
+// directory; takes the world and the lights down at its end.
+struct SunlitScene
+{
+   SunlitScene( const NyraTest::ScopedTempDir& tmp, const std::string& surfaceFile, const char* surfaceOBJ,
+                const Vector& cubeAt )
+   {
+      std::ofstream( tmp.file( surfaceFile ) ) << surfaceOBJ;
+      std::ofstream( tmp.file( "cube.obj" ) ) << kCubeOBJ;
+      startManagers();
+      Axes::isVisible = false;
+      renderer.reset( quietly( [] { return NyraGLRenderer::New(); } ) );
+      sun = newSun();
+      world.push_back( sun );
+      surface = loadModel( surfaceFile );
+      cube = loadModel( "cube.obj" );
+      cube->setPosition( cubeAt );
+      world.push_back( surface );
+      world.push_back( cube );
+   }
+   ~SunlitScene()
+   {
+      world.clear();
+      delete sun;
+      delete surface;
+      delete cube;
+      ManagerLight::shutdown();
+   }
+   SunlitScene( const SunlitScene& ) = delete;
+   SunlitScene& operator=( const SunlitScene& ) = delete;
+
+   /// Draws one frame into the back buffer, cleared to black.
+   void frame()
+   {
+      glClearColor( 0, 0, 0, 1 );
+      quietly( [&] { renderer->renderSingular( cam, world ); } );
+   }
+
+   LightCamera cam;
+   std::unique_ptr< NyraGLRenderer > renderer;
+   WorldList world{ true };
+   WOLight* sun = nullptr;
+   WO* surface = nullptr;
+   WO* cube = nullptr;
+};
+
 } // namespace
 
 TEST( WOLightGL, ADirectionalLightMakesACubeCastADarkerPatchOnAPlane )
@@ -537,49 +577,27 @@ TEST( WOLightGL, ADirectionalLightMakesACubeCastADarkerPatchOnAPlane )
    NyraTest::ShaderCacheScope shaderCache;
    NyraTest::ScopedTempDir tmp;
    NyraTest::ScopedTestWorld scopedWorld;
-   std::ofstream( tmp.file( "plane.obj" ) ) << "v 0 -20 -20\nv 0 20 -20\nv 0 20 20\nv 0 -20 20\nvn -1 0 0\n"
-                                               "f 1//1 4//1 3//1 2//1\n";
-   std::ofstream( tmp.file( "cube.obj" ) ) << kCubeOBJ;
-   startManagers();
-   Axes::isVisible = false;
-   const int W = ManagerWindowing::getWindowWidth(), H = ManagerWindowing::getWindowHeight();
-
    // A wall in the plane x = 0 facing the camera, which looks along +X from 10 in front of it.
-   LightCamera cam;
-   cam.setPosition( Vector( -10, 0, 0 ) );
-   std::unique_ptr< NyraGLRenderer > renderer( quietly( [] { return NyraGLRenderer::New(); } ) );
-   WorldList world( true );
    // The sun up and behind the camera: rays fall towards +X and down, so the
    // cube's shadow lies on the wall around (0, 0, -3), below the cube as seen.
-   WOLight* sun = newSun();
-   world.push_back( sun );
-   WO* plane = loadModel( "plane.obj" );
-   WO* cube = loadModel( "cube.obj" );
-   cube->setPosition( Vector( -3, 0, 0 ) );
-   world.push_back( plane );
-   world.push_back( cube );
+   SunlitScene scene( tmp, "plane.obj",
+                      "v 0 -20 -20\nv 0 20 -20\nv 0 20 20\nv 0 -20 20\nvn -1 0 0\nf 1//1 4//1 3//1 2//1\n",
+                      Vector( -3, 0, 0 ) );
+   const int W = ManagerWindowing::getWindowWidth(), H = ManagerWindowing::getWindowHeight();
+   scene.cam.setPosition( Vector( -10, 0, 0 ) );
 
-   auto frame = [&] {
-      glClearColor( 0, 0, 0, 1 );
-      quietly( [&] { renderer->renderSingular( cam, world ); } );
-   };
-   renderer->isUsingShadowMapping( true );
-   frame();
+   scene.renderer->isUsingShadowMapping( true );
+   scene.frame();
    // 56 pixels are 3 units on the wall.
-   const RGB shadowed = pixelAt( W / 2, H / 2 - 56 ), open = pixelAt( W / 2, H / 2 + 56 );
+   const RGB shadowed = pixelAt< 3 >( W / 2, H / 2 - 56 ), open = pixelAt< 3 >( W / 2, H / 2 + 56 );
    EXPECT_GT( open[0], shadowed[0] + 40 ) << "open " << open[0] << ", in the shadow " << shadowed[0];
    EXPECT_GT( shadowed[0], 10 ) << "ambient light remains in the shadow";
 
-   renderer->isUsingShadowMapping( false );
-   frame();
-   const RGB noShadow = pixelAt( W / 2, H / 2 - 56 );
+   scene.renderer->isUsingShadowMapping( false );
+   scene.frame();
+   const RGB noShadow = pixelAt< 3 >( W / 2, H / 2 - 56 );
    EXPECT_NEAR( noShadow[0], open[0], 4 ) << "without shadow mapping the patch is lit like the rest";
    EXPECT_EQ( drainGLErrors(), static_cast< GLenum >( GL_NO_ERROR ) );
-   world.clear();
-   delete sun;
-   delete plane;
-   delete cube;
-   ManagerLight::shutdown();
 }
 
 TEST( WOLightGL, ACameraLookingStraightDownSeesTheCubesShadowOnTheGround )
@@ -590,40 +608,23 @@ TEST( WOLightGL, ACameraLookingStraightDownSeesTheCubesShadowOnTheGround )
    NyraTest::ScopedTestWorld scopedWorld;
    // The ground z = 0, facing up. Model files are read as y-up and turned to z-up: a plane
    // written at z = 0 would stand on edge in the plane y = 0 and be seen edge-on from above.
-   std::ofstream( tmp.file( "ground.obj" ) ) << "v -20 0 -20\nv -20 0 20\nv 20 0 20\nv 20 0 -20\nvn 0 1 0\n"
-                                                "f 1//1 2//1 3//1 4//1\n";
-   std::ofstream( tmp.file( "cube.obj" ) ) << kCubeOBJ;
-   startManagers();
-   Axes::isVisible = false;
+   // The cube at height 3 casts its shadow around (3, 0, 0); (-3, 0, 0) lies in the open.
+   SunlitScene scene( tmp, "ground.obj",
+                      "v -20 0 -20\nv -20 0 20\nv 20 0 20\nv 20 0 -20\nvn 0 1 0\nf 1//1 2//1 3//1 4//1\n",
+                      Vector( 0, 0, 3 ) );
    const int W = ManagerWindowing::getWindowWidth(), H = ManagerWindowing::getWindowHeight();
 
    // 10 above the ground, looking straight down with +X up on the screen.
-   LightCamera cam;
-   cam.setPosition( Vector( 0, 0, 10 ) );
-   cam.setDisplayMatrix( Mat4( Vector( 0, 0, -1 ), Vector( 0, 1, 0 ), Vector( 1, 0, 0 ) ) );
-   std::unique_ptr< NyraGLRenderer > renderer( quietly( [] { return NyraGLRenderer::New(); } ) );
-   WorldList world( true );
-   // The cube at height 3 casts its shadow around (3, 0, 0); (-3, 0, 0) lies in the open.
-   WOLight* sun = newSun();
-   world.push_back( sun );
-   WO* ground = loadModel( "ground.obj" );
-   WO* cube = loadModel( "cube.obj" );
-   cube->setPosition( Vector( 0, 0, 3 ) );
-   world.push_back( ground );
-   world.push_back( cube );
-
-   auto frame = [&] {
-      glClearColor( 0, 0, 0, 1 );
-      quietly( [&] { renderer->renderSingular( cam, world ); } );
-   };
+   scene.cam.setPosition( Vector( 0, 0, 10 ) );
+   scene.cam.setDisplayMatrix( Mat4( Vector( 0, 0, -1 ), Vector( 0, 1, 0 ), Vector( 1, 0, 0 ) ) );
    for( const bool shadows : { false, true } )
    {
-      renderer->isUsingShadowMapping( shadows );
-      frame();
+      scene.renderer->isUsingShadowMapping( shadows );
+      scene.frame();
       // 56 pixels are 3 units on the ground.
-      const RGB shadowed = pixelAt( W / 2, H / 2 + 56 ), open = pixelAt( W / 2, H / 2 - 56 );
+      const RGB shadowed = pixelAt< 3 >( W / 2, H / 2 + 56 ), open = pixelAt< 3 >( W / 2, H / 2 - 56 );
       EXPECT_GT( open[0], 60 ) << "shadow mapping " << shadows << ": the lit ground is drawn";
-      EXPECT_GT( pixelAt( 5, 5 )[0], 60 ) << "shadow mapping " << shadows << ": the ground fills the view";
+      EXPECT_GT( pixelAt< 3 >( 5, 5 )[0], 60 ) << "shadow mapping " << shadows << ": the ground fills the view";
       if( shadows )
       {
          EXPECT_GT( open[0], shadowed[0] + 40 ) << "open " << open[0] << ", in the shadow " << shadowed[0];
@@ -633,9 +634,4 @@ TEST( WOLightGL, ACameraLookingStraightDownSeesTheCubesShadowOnTheGround )
          EXPECT_NEAR( shadowed[0], open[0], 4 ) << "without shadow mapping the patch is lit like the rest";
    }
    EXPECT_EQ( drainGLErrors(), static_cast< GLenum >( GL_NO_ERROR ) );
-   world.clear();
-   delete sun;
-   delete ground;
-   delete cube;
-   ManagerLight::shutdown();
 }

@@ -23,6 +23,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 using NyraTest::quietly;
 
 namespace
@@ -229,10 +230,8 @@ TEST( WOOverlayStringGL, OnACompatibilityContextPrintsInTheUnitSquareOverTheScen
    glClearColor( 0, 0, 0, 1 );
    glClear( GL_COLOR_BUFFER_BIT );
    m->renderSelection( cam, 255, 255, 255 );
-   GLubyte px[4] = {};
-   glReadBuffer( GL_BACK );
-   glReadPixels( 64, 168, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px );
-   EXPECT_EQ( px[0] + px[1] + px[2], 0 );
+   const auto [r, g, b] = pixelAt< 3 >( 64, 168 );
+   EXPECT_EQ( r + g + b, 0 );
    EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
    delete wo;
 }

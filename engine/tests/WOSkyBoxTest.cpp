@@ -42,6 +42,7 @@
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
+using NyraTest::pixelAt;
 using NyraTest::TestModule;
 
 namespace
@@ -287,15 +288,6 @@ using RGB = std::array< int, 3 >;
 const RGB kUpper[6] = { { 255, 0, 0 }, { 0, 255, 0 }, { 0, 0, 255 }, { 255, 255, 0 }, { 255, 0, 255 }, { 0, 255, 255 } };
 const RGB kLower[6] = { { 128, 0, 0 }, { 0, 128, 0 }, { 0, 0, 128 }, { 128, 128, 0 }, { 128, 0, 128 }, { 0, 128, 128 } };
 
-RGB pixelAt( int x, int y )
-{
-   GLubyte p[3] = {};
-   glReadBuffer( GL_BACK );
-   glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-   glReadPixels( x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p );
-   return { p[0], p[1], p[2] };
-}
-
 bool near( const RGB& a, const RGB& b )
 {
    for( int i = 0; i < 3; ++i )
@@ -398,7 +390,7 @@ TEST_P( SkyBoxOnContext, EachAxisShowsItsStripWithTheUpperHalfAboveTheHorizon )
       cam.setPosition( Vector( 3, -2, 1 ) );
       cam.setDisplayMatrix( Mat4( c.look, c.up.crossProduct( c.look ), c.up ) );
       frame();
-      const RGB above = pixelAt( W / 2, H / 2 + H / 8 ), below = pixelAt( W / 2, H / 2 - H / 8 );
+      const RGB above = pixelAt< 3 >( W / 2, H / 2 + H / 8 ), below = pixelAt< 3 >( W / 2, H / 2 - H / 8 );
       if( c.horizon )
       {
          EXPECT_TRUE( near( above, kUpper[c.strip] ) ) << above[0] << " " << above[1] << " " << above[2];
@@ -416,7 +408,7 @@ TEST_P( SkyBoxOnContext, EachAxisShowsItsStripWithTheUpperHalfAboveTheHorizon )
    far->setPosition( cam.getPosition() + Vector( 800, 0, 0 ) );
    world.push_back( far.get() );
    frame();
-   EXPECT_TRUE( near( pixelAt( W / 2, H / 2 ), { 200, 60, 60 } ) );
+   EXPECT_TRUE( near( pixelAt< 3 >( W / 2, H / 2 ), { 200, 60, 60 } ) );
    SelectionQueryResult pick;
    quietly( [&] { renderer->renderSelection( cam, world, pick, 5, 5 ); } );
    EXPECT_EQ( pick.getLastSelectedWO(), nullptr );
@@ -455,6 +447,6 @@ TEST( SkyBoxGL, WithoutItsProgramTheSkyBoxDrawsNothingAfterOneErrorLine )
    glClearColor( 0, 0, 0, 1 );
    glClear( GL_COLOR_BUFFER_BIT );
    sky->getModel()->render( cam );
-   EXPECT_EQ( pixelAt( ManagerWindowing::getWindowWidth() / 2, ManagerWindowing::getWindowHeight() / 2 ),
+   EXPECT_EQ( pixelAt< 3 >( ManagerWindowing::getWindowWidth() / 2, ManagerWindowing::getWindowHeight() / 2 ),
               ( RGB{ 0, 0, 0 } ) );
 }

@@ -156,6 +156,26 @@ size_t colourCount( const NyraFrameCapture& c )
    return seen.size();
 }
 
+// Makes the demo module with `args`, to stop after `updates` updates, and hides
+// its window; what it printed while starting goes to `startOut`.
+DemoModuleProbe* startDemo( const std::vector< std::string >& args, unsigned updates, std::string& startOut )
+{
+   testing::internal::CaptureStdout();
+   DemoModuleProbe* m = DemoModuleProbe::New( args, updates );
+   NyraTest::pinLoadedLibraries();
+   startOut = testing::internal::GetCapturedStdout();
+   if( ManagerWindowing::windowExists() )
+      SDL_HideWindow( ManagerWindowing::getCurrentWindow() );
+   return m;
+}
+
+void deleteQuietly( DemoModuleProbe* m )
+{
+   testing::internal::CaptureStdout();
+   delete m;
+   testing::internal::GetCapturedStdout();
+}
+
 class DemoModule : public ::testing::TestWithParam< GLContextKind >
 {
 protected:
@@ -172,12 +192,9 @@ TEST_P( DemoModule, BuildsItsWorldAndRunsItsFrames )
 {
    if( !NyraTest::hasDisplay() )
       GTEST_SKIP() << "no X display";
-   testing::internal::CaptureStdout();
-   DemoModuleProbe* m = DemoModuleProbe::New( demoArgs( GetParam() ), 40 );
-   NyraTest::pinLoadedLibraries();
-   const std::string startOut = testing::internal::GetCapturedStdout();
+   std::string startOut;
+   DemoModuleProbe* m = startDemo( demoArgs( GetParam() ), 40, startOut );
    ASSERT_TRUE( ManagerWindowing::windowExists() ) << startOut;
-   SDL_HideWindow( ManagerWindowing::getCurrentWindow() );
    EXPECT_EQ( startOut.find( "ERROR" ), std::string::npos ) << startOut;
 
    // The world as loadMap left it.
@@ -264,9 +281,7 @@ TEST_P( DemoModule, BuildsItsWorldAndRunsItsFrames )
    const NyraFrameCapture& last = *ManagerFrameCapture::getFrameFromBufferAtIndex( 0 );
    EXPECT_EQ( last.getWidth(), 320u );
    EXPECT_GT( colourCount( last ), 8u ) << "the last frame is not one flat colour";
-   testing::internal::CaptureStdout();
-   delete m;
-   testing::internal::GetCapturedStdout();
+   deleteQuietly( m );
 }
 
 // The grass floor lit by the demo's directional light: a view onto the floor
@@ -277,15 +292,12 @@ TEST_P( DemoModule, TheFloorIsLitFromAbove )
 {
    if( !NyraTest::hasDisplay() )
       GTEST_SKIP() << "no X display";
-   testing::internal::CaptureStdout();
    // A window large enough that the "Menu" panel at its default spot leaves the centre free.
    std::vector< std::string > args = demoArgs( GetParam() );
    args.insert( args.end(), { "{width=640}", "{height=480}" } );
-   DemoModuleProbe* m = DemoModuleProbe::New( args, 100000 ); // stopped below
-   NyraTest::pinLoadedLibraries();
-   const std::string startOut = testing::internal::GetCapturedStdout();
+   std::string startOut;
+   DemoModuleProbe* m = startDemo( args, 100000, startOut ); // stopped below
    ASSERT_TRUE( ManagerWindowing::windowExists() ) << startOut;
-   SDL_HideWindow( ManagerWindowing::getCurrentWindow() );
    WO* grass = findLabelled( *m->getWorldContainer(), "Grass" );
    ASSERT_NE( grass, nullptr );
 
@@ -319,9 +331,7 @@ TEST_P( DemoModule, TheFloorIsLitFromAbove )
    EXPECT_GE( green, 100 ) << "centre pixel (r, g, b) = " << red << ", " << green << ", " << blue;
    EXPECT_GT( green, red );
    EXPECT_GT( green, blue );
-   testing::internal::CaptureStdout();
-   delete m;
-   testing::internal::GetCapturedStdout();
+   deleteQuietly( m );
 }
 
 // The layout the demo command installs in a run folder that has none: with
@@ -335,12 +345,9 @@ TEST( DemoModuleLayout, TheShippedLayoutPutsThePanelsSideBySide )
    std::filesystem::copy_file( QORM_3RDLIB_DEFAULT_IMGUI_INI, dir.path() / "imgui.ini" );
    std::vector< std::string > args = demoArgs( GLContextKind::Compatibility21 );
    args.insert( args.end(), { "{width=1280}", "{height=720}" } );
-   testing::internal::CaptureStdout();
-   DemoModuleProbe* m = DemoModuleProbe::New( args, 6 );
-   NyraTest::pinLoadedLibraries();
-   const std::string startOut = testing::internal::GetCapturedStdout();
+   std::string startOut;
+   DemoModuleProbe* m = startDemo( args, 6, startOut );
    ASSERT_TRUE( ManagerWindowing::windowExists() ) << startOut;
-   SDL_HideWindow( ManagerWindowing::getCurrentWindow() );
 
    const char* const panels[] = { "Menu",      "Hello, world!",   "Markdown Example",
                                   "WO Editor", "Dear ImGui Demo", "ImPlot Demo" };
@@ -379,9 +386,7 @@ TEST( DemoModuleLayout, TheShippedLayoutPutsThePanelsSideBySide )
          EXPECT_GE( a.x1 - a.x0, 480 );
       }
    }
-   testing::internal::CaptureStdout();
-   delete m;
-   testing::internal::GetCapturedStdout();
+   deleteQuietly( m );
 }
 
 // A media root without the grass model and the sky image: each is named in an
