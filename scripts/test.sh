@@ -63,10 +63,22 @@ export LP_NUM_THREADS=0 SDL_AUDIODRIVER=dummy
 # cache-writer thread, torn down by Mesa's exit handler, made LeakSanitizer's
 # own tracer crash at the exit of GL tests (3-4 in a hundred, none without it).
 export MESA_SHADER_CACHE_DISABLE=true
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
+# intercept_tls_get_addr=0: the sanitizer runtime (LLVM 16) records each
+# thread's dynamically allocated TLS blocks by guessing their bounds from the 16
+# bytes in front of a block that starts 16 bytes into a page (the layout of
+# glibc 2.19). Glibc 2.36 takes these blocks from malloc, so whenever a block
+# lands at that offset the guess reads ASan's own chunk header instead (start =
+# the allocation's stack id, a small number; size = a huge one): LeakSanitizer then
+# scans that range at exit and its tracer dies of a segmentation fault (seen on
+# the block of libLLVM, which Mesa's software driver loads). Without the interception the blocks are still
+# scanned: ld.so allocates them, and LeakSanitizer counts everything ld.so
+# allocates as reachable (use_ld_allocations). ThreadSanitizer makes the same
+# guess to clear the shadow of a new block; the blocks come from its malloc,
+# whose shadow is already clear.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$ROOT/.ci/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$ROOT/.ci/ubsan.supp"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/.ci/tsan.supp"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/.ci/tsan.supp:intercept_tls_get_addr=0"
 
 XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24")
 
@@ -82,29 +94,8 @@ run_suite() { # <build dir> <targets> <ctest selection> <cmake options...>
     return 0
   fi
   # shellcheck disable=SC2086 # ctest options
-  if ! "${XVFB[@]}" ctest --test-dir "$dir" $select --output-on-failure --no-tests=error -j "$JOBS" </dev/null; then
-    checker_crashes_only "$dir" || return 1
-    echo "== $dir: the leak checker itself crashed at the exit of the tests above; running them again (up to five times)"
-    # shellcheck disable=SC2086 # ctest options
-    "${XVFB[@]}" ctest --test-dir "$dir" $select --output-on-failure --rerun-failed --repeat until-pass:5 </dev/null
-  fi
+  "${XVFB[@]}" ctest --test-dir "$dir" $select --output-on-failure --no-tests=error -j "$JOBS" </dev/null
   stage_done "$dir: tests"
-}
-
-# True when every failed test of the last run in <build dir> failed only because
-# LeakSanitizer's own thread-stopping tracer crashed while the process exited
-# ("LeakSanitizer has encountered a fatal error": no leak was found or checked).
-checker_crashes_only() {
-  local dir=$1 name
-  local failed=$dir/Testing/Temporary/LastTestsFailed.log log=$dir/Testing/Temporary/LastTest.log
-  [ -s "$failed" ] || return 1
-  while IFS=: read -r _ name; do
-    awk -v n="$name" '
-      !on && substr($0, length($0) - length(n) - 8) == "Testing: " n { on = 1 }
-      on { print }
-      on && index($0, "\"" n "\" end time") == 1 { exit }' "$log" |
-      grep -q "LeakSanitizer has encountered a fatal error" || return 1
-  done <"$failed"
 }
 
 # The normal build (GCC) builds the engine, the benchmarks and the programs, and
