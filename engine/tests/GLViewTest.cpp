@@ -28,6 +28,7 @@
 #include "NyraTestUtil.h"
 #include "SceneTestUtil.h"
 #include "WO.h"
+#include "WorldContainer.h"
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
@@ -418,6 +419,104 @@ TEST_F( GLViewModule, TearDownDeletesAnObjectPushedTwiceOnce )
    delete m;
    testing::internal::GetCapturedStdout();
    EXPECT_EQ( CountingWO::destroyed, 2u );
+}
+
+namespace
+{
+// A counting object that changes the world list from inside its own update,
+// the first time it runs: it erases itself, erases the last object, or
+// appends `spawn` fresh objects (enough to move the list's storage).
+class ListChangingWO : public CountingWO
+{
+public:
+   enum class Change { EraseSelf, EraseLast, Append };
+   static ListChangingWO* New( Change change, int spawn = 0 )
+   {
+      auto* wo = new ListChangingWO( change, spawn );
+      wo->onCreate();
+      wo->setModel( NyraTest::ListMGL::New( wo ) );
+      return wo;
+   }
+   void onUpdateWO() override
+   {
+      CountingWO::onUpdateWO();
+      if( updates != 1 )
+         return;
+      WorldContainer& list = *ManagerGLView::getGLView()->getWorldContainer();
+      switch( change )
+      {
+         case Change::EraseSelf:
+            list.eraseViaWOptr( this );
+            erased.push_back( this );
+            break;
+         case Change::EraseLast:
+            erased.push_back( list.at( list.size() - 1 ) );
+            list.eraseViaWOIndex( list.size() - 1 );
+            break;
+         case Change::Append:
+            for( int i = 0; i < spawn; ++i )
+               list.push_back( CountingWO::New() );
+            break;
+      }
+   }
+   /// Objects taken out of the list (their owner is the test now).
+   inline static std::vector< WO* > erased;
+
+private:
+   ListChangingWO( Change change, int spawn ) : change( change ), spawn( spawn ) {}
+   Change change;
+   int spawn;
+};
+} // namespace
+
+// An object may erase or append top-level objects from inside its update: the
+// pass goes on over the list as it is now, without reading past its end, and
+// every object still listed is updated once in each later frame.
+TEST_F( GLViewModule, TheUpdatePassFollowsAWorldListChangedFromInsideAnUpdate )
+{
+   using Change = ListChangingWO::Change;
+   struct Case
+   {
+      Change change;
+      int spawn;
+      size_t sizeAfter; ///< of a world of 1 + 24 objects
+   };
+   for( const Case c : { Case{ Change::EraseSelf, 0, 24 }, Case{ Change::EraseLast, 0, 24 },
+                         Case{ Change::Append, 100, 125 } } )
+   {
+      SCOPED_TRACE( static_cast< int >( c.change ) );
+      ListChangingWO::erased.clear();
+      constexpr unsigned int frames = 4;
+      testing::internal::CaptureStdout();
+      TestModule* m = TestModule::New( windowless(), frames, [&c]( TestModule& t ) {
+         t.getWorldContainer()->push_back( ListChangingWO::New( c.change, c.spawn ) );
+         for( int i = 0; i < 24; ++i )
+            t.getWorldContainer()->push_back( CountingWO::New() );
+      } );
+      const int status = m->startWorldSimulationLoop();
+      testing::internal::GetCapturedStdout();
+      EXPECT_EQ( status, 0 );
+      WorldContainer& list = *m->getWorldContainer();
+      EXPECT_EQ( list.size(), c.sizeAfter );
+      for( size_t i = 0; i < list.size(); ++i )
+      {
+         const auto* wo = dynamic_cast< const CountingWO* >( list.at( i ) );
+         if( wo == nullptr )
+         {
+            ADD_FAILURE() << "entry " << i << " is not a counting object";
+            continue;
+         }
+         EXPECT_GE( wo->updates, frames - 1 ) << "entry " << i;
+         EXPECT_LE( wo->updates, frames ) << "entry " << i;
+      }
+      for( const WO* wo : ListChangingWO::erased )
+         EXPECT_LE( static_cast< const CountingWO* >( wo )->updates, 1u ) << "not updated once out of the list";
+      testing::internal::CaptureStdout();
+      delete m;
+      testing::internal::GetCapturedStdout();
+      for( WO* wo : ListChangingWO::erased )
+         delete wo;
+   }
 }
 
 namespace

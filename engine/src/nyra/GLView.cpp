@@ -57,41 +57,62 @@ namespace
 {
 
 // The cache lines a frame's pass reads first of an object: its start (the
-// virtual table pointer) and the links around its child list (parent, joint,
-// model, children).
+// virtual table pointer, joint, model and parent) and its child list.
 inline void prefetchWO( const WO* wo )
 {
-   const char* links = reinterpret_cast< const char* >( &wo->getChildren() );
    __builtin_prefetch( wo );
-   __builtin_prefetch( links - 64 );
-   __builtin_prefetch( links );
+   __builtin_prefetch( &wo->getChildren() );
 }
 
-// f( object ) for every top-level object of the list in index order. Large
-// worlds are bound by memory, so the objects ahead are fetched in stages
-// while the current one is worked on: the object itself, then its child
-// list's storage, then its children.
-template< typename F >
-void forEachTopLevelWO( WorldContainer& list, F&& f )
+// What a pass reads of the objects ahead of the one it works on.
+enum class PassReads
+{
+   Links,          ///< the objects and their child lists (the physics tick)
+   JointsAndModels ///< also the children's joints and every model (the update)
+};
+
+// f( object ) for every top-level object of the list in index order. The
+// list is read as it is at each step, so an object's callback may erase or
+// append top-level objects: the pass never reads past the list's end and
+// reaches objects appended meanwhile. Large worlds are bound by memory, so
+// the objects ahead are fetched in stages while the current one is worked
+// on: the object itself, then its child list's storage (and its model), then
+// its children, then what the pass reads of them.
+template< PassReads reads, typename F >
+void forEachTopLevelWO( const WorldContainer& list, F&& f )
 {
    constexpr size_t objectAhead = 12;
    constexpr size_t childListAhead = 8;
    constexpr size_t childrenAhead = 4;
-   const size_t n = list.size();
-   for( size_t i = 0; i < n; ++i )
+   constexpr size_t childFieldsAhead = 2;
+   const WorldContainer::container& wos = list.getContainerRef();
+   for( size_t i = 0; i < wos.size(); ++i )
    {
+      const size_t n = wos.size();
       if( i + objectAhead < n )
-         if( const WO* wo = list.at( i + objectAhead ) )
+         if( const WO* wo = wos[i + objectAhead] )
             prefetchWO( wo );
       if( i + childListAhead < n )
-         if( const WO* wo = list.at( i + childListAhead ); wo && wo->getChildren().size() > 0 )
-            __builtin_prefetch( &*wo->getChildren().begin() );
+         if( const WO* wo = wos[i + childListAhead] )
+         {
+            if( !wo->getChildren().empty() )
+               __builtin_prefetch( wo->getChildren().getContainerRef().data() );
+            if constexpr( reads == PassReads::JointsAndModels )
+               wo->prefetchUpdateFields();
+         }
       if( i + childrenAhead < n )
-         if( const WO* wo = list.at( i + childrenAhead ) )
+         if( const WO* wo = wos[i + childrenAhead] )
             for( const WO* child : wo->getChildren() )
                if( child )
                   prefetchWO( child );
-      f( list.at( i ) );
+      if constexpr( reads == PassReads::JointsAndModels )
+         if( i + childFieldsAhead < n )
+            if( const WO* wo = wos[i + childFieldsAhead] )
+               for( const WO* child : wo->getChildren() )
+                  if( child )
+                     child->prefetchUpdateFields();
+      if( WO* wo = wos[i] )
+         f( wo );
    }
 }
 
@@ -305,7 +326,7 @@ void GLView::updateWorld()
 
    onUpdatePhysicsEngine();
 
-   forEachTopLevelWO( *worldLst, []( WO* wo ) { wo->onUpdateWO(); } );
+   forEachTopLevelWO< PassReads::JointsAndModels >( *worldLst, []( WO* wo ) { wo->onUpdateWO(); } );
    if( WOGUIRoot* root = worldLst->getWOGUIRoot() )
       root->onUpdateWO();
 
@@ -328,7 +349,7 @@ void GLView::onUpdatePhysicsEngine()
    for( uint64_t s = 0; s < steps; ++s )
    {
       ManagerSDLTime::updateTime();
-      forEachTopLevelWO( *worldLst, []( WO* wo ) { wo->onPhysicsEngineTick(); } );
+      forEachTopLevelWO< PassReads::Links >( *worldLst, []( WO* wo ) { wo->onPhysicsEngineTick(); } );
    }
 }
 

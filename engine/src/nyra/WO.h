@@ -196,6 +196,9 @@ public:
    void convertIDtoUniqueColor( GLubyte& red, GLubyte& green, GLubyte& blue ) const;
    WorldObjectChildContainer& getChildren() { return children; }
    const WorldObjectChildContainer& getChildren() const { return children; }
+   /// Asks the processor for what an update reads of this object's joint and
+   /// model, ahead of the update (a hint: nothing is read or changed).
+   void prefetchUpdateFields() const;
    /// Children, grandchildren and so on (this object not counted).
    size_t getCountOfAllDecendants() const;
    /// The number of ancestors.
@@ -219,13 +222,15 @@ public:
 protected:
    WO();
 
+   // The fields every frame's passes read come first, beside the virtual
+   // table pointer, so that they share its cache line or the next one.
    bool IsLockedWRTparent = false;
    WOGJoint* joint = nullptr; ///< owned
    unsigned int id = 0;
-   std::string label;
    Model* model = nullptr; ///< owned
    WO* parentWorldObject = nullptr;
    WorldObjectChildContainer children;
+   std::string label;
 
 private:
    DestroyedNotices< WO > destroyedNotices;

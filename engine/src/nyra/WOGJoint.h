@@ -92,6 +92,13 @@ public:
 
    /// Draws the axes gizmo (length 10, made on the first call) at the joint point.
    void render( const Camera& cam );
+   /// Asks the processor for the fields updateJoint() reads (a hint only).
+   void prefetchUpdateFields() const
+   {
+      __builtin_prefetch( &child );
+      __builtin_prefetch( &jointTransform );
+      __builtin_prefetch( reinterpret_cast< const char* >( &parentToJointInParentObjSpace + 1 ) - 1 );
+   }
 
    bool isVisible = false; ///< the holding object's render draws the gizmo while set
 
@@ -107,14 +114,15 @@ private:
    void setUp( WO* childWithSetParent, const Vector& normal, const Vector& lookDir );
    Vector transformFromWorldSpaceToParentObjSpace( const Vector& v ) const;
 
+   // What updateJoint() reads, together, then the rest.
    WO* child = nullptr;
    WO* parent = nullptr;
+   Mat4 jointTransform; ///< frame relative to the parent's orientation; 3x3 only
    Vector jointToChildInParentObjSpace;  ///< joint point to child, in the joint frame
    Vector parentToJointInParentObjSpace; ///< parent to joint point, in the parent's frame
    Vector initialJointNormal;
    Vector initialJointLookDir;
    float scaleMe = 1;
-   Mat4 jointTransform; ///< frame relative to the parent's orientation; 3x3 only
    std::unique_ptr< IndexedGeometryAxes > axes;
 };
 
