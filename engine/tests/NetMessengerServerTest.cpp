@@ -833,10 +833,13 @@ TEST( NetMessengerServer, AcceptErrorsRetryAfterAPause )
       return n;
    };
    ASSERT_TRUE( pollUntil( *server, [&] { return errors() >= 2; } ) );
+   // Two more errors from here span at least one whole pause (the first of them
+   // may come at once: this poll can see the count late). A tight loop would
+   // print thousands of lines in that time.
+   const size_t seen = errors();
    const auto t0 = std::chrono::steady_clock::now();
-   ASSERT_TRUE( pollUntil( *server, [&] { return errors() >= 4; } ) );
-   // A tight loop would print thousands of lines in this time.
-   EXPECT_GE( std::chrono::steady_clock::now() - t0, std::chrono::milliseconds( 150 ) );
+   ASSERT_TRUE( pollUntil( *server, [&] { return errors() >= seen + 2; } ) );
+   EXPECT_GE( std::chrono::steady_clock::now() - t0, std::chrono::milliseconds( 100 ) );
    for( const int fd : filler )
       ::close( fd );
    ::setrlimit( RLIMIT_NOFILE, &saved );
