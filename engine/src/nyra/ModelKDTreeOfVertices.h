@@ -43,7 +43,8 @@ public:
    ModelKDTreeOfVertices& operator=( const ModelKDTreeOfVertices& ) = delete;
 
    /// (index of the nearest vertex, squared distance); (0, FLT_MAX) for an empty
-   /// tree. Of vertices at equal distance the one the search meets first wins.
+   /// tree, a point with a NaN coordinate, or when no vertex is nearer than
+   /// FLT_MAX. Of vertices at equal distance the one the search meets first wins.
    std::pair< unsigned int, float > findNearestPointInThisPointSet( const Vector& p ) const;
    /// "Walking KD Tree depth first, left to right", then one line per node in pre-order.
    void printKDTree( std::ostream& os ) const;
