@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <random>
@@ -213,7 +214,8 @@ namespace
 {
 
 // The plain recursive search over the tree's links: the answer the pruned
-// search must give, ties included.
+// search must give, ties included. A plane at a NaN coordinate bounds
+// nothing, so both its sides are searched.
 void plainSearch( const ModelKDTreeOfVertices::TreeNode* node, const std::vector< Vector >& v, const Vector& p,
                   unsigned int depth, std::pair< unsigned int, float >& best )
 {
@@ -226,7 +228,7 @@ void plainSearch( const ModelKDTreeOfVertices::TreeNode* node, const std::vector
       best = { node->value, d2 };
    const float s = d[depth % 3];
    plainSearch( s < 0 ? node->leftChild : node->rightChild, v, p, depth + 1, best );
-   if( s * s < best.second )
+   if( s * s < best.second || std::isnan( s ) )
       plainSearch( s < 0 ? node->rightChild : node->leftChild, v, p, depth + 1, best );
 }
 
@@ -279,6 +281,85 @@ TEST( ModelKDTreeOfVertices, NonFiniteCoordinatesKeepEveryVertexOnce )
    std::sort( held.begin(), held.end() );
    EXPECT_EQ( held, idx );
    EXPECT_EQ( t->findNearestPointInThisPointSet( { 2.9f, 0, 0 } ).first, 4u );
+}
+
+TEST( ModelKDTreeOfVertices, NearestIsThatOfThePlainSearchOnManyShapesOfCloud )
+{
+   // Clouds large enough for several levels of buckets and boxes: scattered,
+   // a terrain of flat levels (many equal z), and one with non-finite
+   // vertices among finite ones; queries near the vertices, far outside all
+   // of them, on grid points (ties) and non-finite.
+   const float nan = std::numeric_limits< float >::quiet_NaN();
+   const float inf = std::numeric_limits< float >::infinity();
+   std::mt19937 rng( 11 );
+   std::uniform_real_distribution< float > u( -50, 50 );
+   std::uniform_int_distribution< int > level( 0, 3 );
+   struct Cloud
+   {
+      const char* name;
+      std::vector< Vector > pts;
+   };
+   std::vector< Cloud > clouds( 3 );
+   clouds[0].name = "scattered";
+   clouds[1].name = "terrain";
+   clouds[2].name = "non-finite";
+   for( int i = 0; i < 20000; ++i )
+      clouds[0].pts.emplace_back( u( rng ), u( rng ), u( rng ) );
+   for( int y = 0; y < 120; ++y )
+      for( int x = 0; x < 120; ++x )
+         clouds[1].pts.emplace_back( float( x ), float( y ), float( level( rng ) ) );
+   for( int i = 0; i < 6000; ++i )
+   {
+      const float odd[] = { nan, inf, -inf, -nan };
+      Vector v( u( rng ), u( rng ), u( rng ) );
+      if( i % 13 == 0 )
+         ( i % 2 ? v.x : v.z ) = odd[( i / 13 ) % 4];
+      clouds[2].pts.push_back( v );
+   }
+   for( const Cloud& c : clouds )
+   {
+      std::vector< unsigned int > idx( c.pts.size() );
+      for( unsigned int i = 0; i < idx.size(); ++i )
+         idx[i] = i;
+      auto t = kdTree( c.pts, idx );
+      std::uniform_int_distribution< size_t > pick( 0, c.pts.size() - 1 );
+      std::normal_distribution< float > jitter( 0, 0.7f );
+      for( int q = 0; q < 1500; ++q )
+      {
+         const Vector& v = c.pts[pick( rng )];
+         Vector p;
+         switch( q % 5 )
+         {
+            case 0: p = Vector( v.x + jitter( rng ), v.y + jitter( rng ), v.z + jitter( rng ) ); break;
+            case 1: p = Vector( 4 * u( rng ), 4 * u( rng ), 300 + u( rng ) ); break; // far outside
+            case 2: p = Vector( std::round( v.x ), std::round( v.y ), std::round( v.z ) ); break;
+            case 3: p = Vector( std::round( u( rng ) ) + 0.5f, std::round( u( rng ) ), 1.5f ); break;
+            default: p = Vector( q % 2 ? nan : u( rng ), q % 3 ? u( rng ) : inf, u( rng ) ); break;
+         }
+         std::pair< unsigned int, float > expected( 0u, FLT_MAX );
+         plainSearch( t->getRoot(), c.pts, p, 0, expected );
+         EXPECT_EQ( t->findNearestPointInThisPointSet( p ), expected )
+            << c.name << " query " << q << ": " << p.x << " " << p.y << " " << p.z;
+      }
+   }
+}
+
+TEST( ModelKDTreeOfVertices, APlaneAtANaNCoordinateHidesNoVertex )
+{
+   // x keys order vertex 2 (x = 1) below the two NaN vertices: the root is
+   // vertex 0 (NaN), vertex 2 its left child, vertex 1 its right child. Its
+   // plane says nothing about where vertex 2 lies, so the search must look.
+   const float nan = std::numeric_limits< float >::quiet_NaN();
+   const std::vector< Vector > v = { { nan, 0, 0 }, { nan, 1, 0 }, { 1, 0, 0 } };
+   auto t = kdTree( v, { 0, 1, 2 } );
+   EXPECT_EQ( printed( *t ), "Walking KD Tree depth first, left to right\n"
+                             "Depth 0 Node Value: 0 Children: 2 1\n"
+                             "Depth 1 Node Value: 2 Children: -1 -1\n"
+                             "Depth 1 Node Value: 1 Children: -1 -1\n" );
+   EXPECT_EQ( t->findNearestPointInThisPointSet( { 1, 0, 0 } ), std::make_pair( 2u, 0.0f ) );
+   EXPECT_EQ( t->findNearestPointInThisPointSet( { 3, 0, 0 } ), std::make_pair( 2u, 4.0f ) );
+   // A NaN query point has no nearer vertex than the largest float.
+   EXPECT_EQ( t->findNearestPointInThisPointSet( { nan, 0, 0 } ), std::make_pair( 0u, FLT_MAX ) );
 }
 
 // ---- octree -----------------------------------------------------------------------------------
