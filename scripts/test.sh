@@ -59,10 +59,11 @@ export SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 # a seventh less processor time) and SDL starts no sound-device watcher. Fewer
 # threads also leave less for LeakSanitizer to stop at every exit.
 export LP_NUM_THREADS=0 SDL_AUDIODRIVER=dummy
-# No shader disk cache: parallel tests share nothing through $HOME, and Mesa's
-# cache-writer thread, torn down by Mesa's exit handler, made LeakSanitizer's
-# own tracer crash at the exit of GL tests (3-4 in a hundred, none without it).
-export MESA_SHADER_CACHE_DISABLE=true
+# Mesa's shader disk cache, in the build folder rather than $HOME: every GL test
+# process compiles the same shaders, and a cached one loads in a fraction of the
+# time llvmpipe takes to compile it (a core-profile test's processor time falls
+# from 5-12 s to about 2 s under AddressSanitizer). Processes share it safely.
+export MESA_SHADER_CACHE_DISABLE=false MESA_SHADER_CACHE_DIR=$ROOT/build/mesa-shader-cache
 # intercept_tls_get_addr=0: the sanitizer runtime (LLVM 16) records each
 # thread's dynamically allocated TLS blocks by guessing their bounds from the 16
 # bytes in front of a block that starts 16 bytes into a page (the layout of
