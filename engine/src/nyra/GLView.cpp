@@ -64,27 +64,18 @@ inline void prefetchWO( const WO* wo )
    __builtin_prefetch( &wo->getChildren() );
 }
 
-// What a pass reads of the objects ahead of the one it works on.
-enum class PassReads
-{
-   Links,          ///< the objects and their child lists (the physics tick)
-   JointsAndModels ///< also the children's joints and every model (the update)
-};
-
 // f( object ) for every top-level object of the list in index order. The
 // list is read as it is at each step, so an object's callback may erase or
 // append top-level objects: the pass never reads past the list's end and
 // reaches objects appended meanwhile. Large worlds are bound by memory, so
 // the objects ahead are fetched in stages while the current one is worked
-// on: the object itself, then its child list's storage (and its model), then
-// its children, then what the pass reads of them.
-template< PassReads reads, typename F >
+// on: the object itself, then its child list's storage, then its children.
+template< typename F >
 void forEachTopLevelWO( const WorldContainer& list, F&& f )
 {
    constexpr size_t objectAhead = 12;
    constexpr size_t childListAhead = 8;
    constexpr size_t childrenAhead = 4;
-   constexpr size_t childFieldsAhead = 2;
    const WorldContainer::container& wos = list.getContainerRef();
    for( size_t i = 0; i < wos.size(); ++i )
    {
@@ -94,23 +85,13 @@ void forEachTopLevelWO( const WorldContainer& list, F&& f )
             prefetchWO( wo );
       if( i + childListAhead < n )
          if( const WO* wo = wos[i + childListAhead] )
-         {
             if( !wo->getChildren().empty() )
                __builtin_prefetch( wo->getChildren().getContainerRef().data() );
-            if constexpr( reads == PassReads::JointsAndModels )
-               wo->prefetchUpdateFields();
-         }
       if( i + childrenAhead < n )
          if( const WO* wo = wos[i + childrenAhead] )
             for( const WO* child : wo->getChildren() )
                if( child )
                   prefetchWO( child );
-      if constexpr( reads == PassReads::JointsAndModels )
-         if( i + childFieldsAhead < n )
-            if( const WO* wo = wos[i + childFieldsAhead] )
-               for( const WO* child : wo->getChildren() )
-                  if( child )
-                     child->prefetchUpdateFields();
       if( WO* wo = wos[i] )
          f( wo );
    }
@@ -326,7 +307,7 @@ void GLView::updateWorld()
 
    onUpdatePhysicsEngine();
 
-   forEachTopLevelWO< PassReads::JointsAndModels >( *worldLst, []( WO* wo ) { wo->onUpdateWO(); } );
+   forEachTopLevelWO( *worldLst, []( WO* wo ) { wo->onUpdateWO(); } );
    if( WOGUIRoot* root = worldLst->getWOGUIRoot() )
       root->onUpdateWO();
 
@@ -349,7 +330,7 @@ void GLView::onUpdatePhysicsEngine()
    for( uint64_t s = 0; s < steps; ++s )
    {
       ManagerSDLTime::updateTime();
-      forEachTopLevelWO< PassReads::Links >( *worldLst, []( WO* wo ) { wo->onPhysicsEngineTick(); } );
+      forEachTopLevelWO( *worldLst, []( WO* wo ) { wo->onPhysicsEngineTick(); } );
    }
 }
 

@@ -565,18 +565,6 @@ void WO::onSimulationCompletelyInitialized()
 {
 }
 
-void WO::prefetchUpdateFields() const
-{
-   if( joint != nullptr )
-      joint->prefetchUpdateFields();
-   if( model != nullptr )
-   {
-      __builtin_prefetch( model );
-      __builtin_prefetch( &model->getDisplayMatrix() );
-      __builtin_prefetch( reinterpret_cast< const char* >( &model->getPosition() + 1 ) - 1 );
-   }
-}
-
 void WO::onUpdateWO()
 {
    if( parentWorldObject && IsLockedWRTparent && joint )

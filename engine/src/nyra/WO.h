@@ -196,9 +196,6 @@ public:
    void convertIDtoUniqueColor( GLubyte& red, GLubyte& green, GLubyte& blue ) const;
    WorldObjectChildContainer& getChildren() { return children; }
    const WorldObjectChildContainer& getChildren() const { return children; }
-   /// Asks the processor for what an update reads of this object's joint and
-   /// model, ahead of the update (a hint: nothing is read or changed).
-   void prefetchUpdateFields() const;
    /// Children, grandchildren and so on (this object not counted).
    size_t getCountOfAllDecendants() const;
    /// The number of ancestors.

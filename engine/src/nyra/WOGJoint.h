@@ -92,13 +92,6 @@ public:
 
    /// Draws the axes gizmo (length 10, made on the first call) at the joint point.
    void render( const Camera& cam );
-   /// Asks the processor for the fields updateJoint() reads (a hint only).
-   void prefetchUpdateFields() const
-   {
-      __builtin_prefetch( &child );
-      __builtin_prefetch( &jointTransform );
-      __builtin_prefetch( reinterpret_cast< const char* >( &parentToJointInParentObjSpace + 1 ) - 1 );
-   }
 
    bool isVisible = false; ///< the holding object's render draws the gizmo while set
 
