@@ -788,15 +788,23 @@ TEST( NetMessengerServer, ReconnectOfAStartedSessionClosesTheOldConnection )
 
 // Accept errors (here: no descriptor left) retry after a pause, not in a
 // tight loop, and accepting resumes once descriptors are free again.
-// Defined when the undefined-behaviour checker's runtime is linked.
+// Defined when the undefined-behaviour checker's runtime is linked; the
+// ThreadSanitizer runtime carries it too, but checks no types.
 extern "C" void __ubsan_handle_dynamic_type_cache_miss() __attribute__( ( weak ) );
+#if defined( __has_feature )
+#if __has_feature( thread_sanitizer )
+#define NYRA_TEST_UNDER_TSAN 1
+#endif
+#endif
 
 TEST( NetMessengerServer, AcceptErrorsRetryAfterAPause )
 {
    // That checker needs a free descriptor to check a polymorphic type the first
    // time it meets it, and this test uses every descriptor up.
+#ifndef NYRA_TEST_UNDER_TSAN
    if( &__ubsan_handle_dynamic_type_cache_miss != nullptr )
       GTEST_SKIP() << "descriptor exhaustion under the undefined-behaviour checker";
+#endif
    uint16_t port = 0;
    auto server = startServer( port );
    ASSERT_TRUE( server );
