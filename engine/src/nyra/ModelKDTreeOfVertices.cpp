@@ -361,10 +361,11 @@ std::pair< unsigned int, float > ModelKDTreeOfVertices::findNearestPointInThisPo
 
 // The answer is that of the plain recursive search (own vertex, the point's
 // side, then the other side when the splitting plane is nearer than the best,
-// or when the plane's coordinate is NaN and so tells nothing), ties included. Nodes are visited in its order; a subtree is skipped only when
-// the squared distance from p to its region (bounded by the planes of its
-// ancestors and the box of all vertices) is not below the best: none of its
-// vertices could then be strictly nearer.
+// or when the plane's coordinate is NaN and so tells nothing), ties included.
+// Nodes are visited in its order; a subtree is skipped only when the squared
+// distance from p to its region (bounded by the planes of its ancestors and
+// the box of all vertices) is not below the best: none of its vertices could
+// then be strictly nearer.
 //
 // A bucket is skipped likewise by its box; otherwise all its vertices are
 // measured. Of the bucket, the plain search would reach the same smallest
