@@ -145,7 +145,7 @@ TEST_F( GLViewModule, WindowlessStartUpLoopAndTearDownRunEveryStepInOrder )
                           "ManagerWindowing::windowExists is false\n",
                           "Nyra ManagerDeviceInput shutting down...\n",
                        } );
-   EXPECT_EQ( out.find( "ERROR" ), std::string::npos ) << out;
+   EXPECT_EQ( NyraTest::firstErrorIn( out ), std::string::npos ) << out;
 }
 
 class GLViewPhysicsSteps : public GLViewModule, public ::testing::WithParamInterface< int >
@@ -643,7 +643,7 @@ TEST_P( GLViewWindow, FramesDrawTheWorldAndAResetLeadsToASecondModuleWithAWindow
    ASSERT_EQ( firstRead.size(), 3u );
    for( const auto& px : firstRead )
       EXPECT_EQ( px, ( std::vector< int >{ 0, 255, 0 } ) ) << "the flat-coloured object is in the back buffer";
-   EXPECT_EQ( out.find( "ERROR" ), std::string::npos ) << out;
+   EXPECT_EQ( NyraTest::firstErrorIn( out ), std::string::npos ) << out;
    EXPECT_FALSE( ManagerWindowing::windowExists() );
 
    // The next module starts every manager again on a new window and context.
@@ -659,7 +659,7 @@ TEST_P( GLViewWindow, FramesDrawTheWorldAndAResetLeadsToASecondModuleWithAWindow
    out = testing::internal::GetCapturedStdout();
    ASSERT_EQ( secondRead.size(), 2u );
    EXPECT_EQ( secondRead.back(), ( std::vector< int >{ 0, 255, 0 } ) );
-   EXPECT_EQ( out.find( "ERROR" ), std::string::npos ) << out;
+   EXPECT_EQ( NyraTest::firstErrorIn( out ), std::string::npos ) << out;
 }
 
 // A window or context the settings ask for and the driver cannot give ends the
@@ -800,6 +800,6 @@ TEST_P( GLViewWindow, ASecondModuleAfterAResetDrawsTheSameTexturedSceneWithoutGL
    for( const std::string* out : { &firstOut, &secondOut } )
    {
       EXPECT_EQ( out->find( "NYRA GL ERROR" ), std::string::npos ) << *out;
-      EXPECT_EQ( out->find( "ERROR" ), std::string::npos ) << *out;
+      EXPECT_EQ( NyraTest::firstErrorIn( *out ), std::string::npos ) << *out;
    }
 }

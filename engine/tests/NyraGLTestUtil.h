@@ -58,6 +58,22 @@ inline bool hasDisplay()
    return d && *d;
 }
 
+// Where the first "ERROR" of a start's output is, or npos. A busy X server
+// can refuse one connection: SDL_Init then reports "x11 not available", and
+// the start brings video up again on its own (the window is made). That
+// line is not counted; any other error is.
+inline size_t firstErrorIn( const std::string& out )
+{
+   static const std::string transient = "ManagerWindowing::init(): Initialization SDL_ERROR: 'x11 not available'";
+   for( size_t at = out.find( "ERROR" ); at != std::string::npos; at = out.find( "ERROR", at + 1 ) )
+   {
+      const size_t lineStart = out.rfind( '\n', at ) == std::string::npos ? 0 : out.rfind( '\n', at ) + 1;
+      if( out.compare( lineStart, transient.size(), transient ) != 0 )
+         return at;
+   }
+   return std::string::npos;
+}
+
 // Keeps every shared library loaded so far in memory for the life of the
 // process. SDL_Quit unloads the GL driver; leak reports about driver memory
 // would then name no library and could not be told from the engine's own.

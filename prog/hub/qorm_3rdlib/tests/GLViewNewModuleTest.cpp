@@ -195,7 +195,7 @@ TEST_P( DemoModule, BuildsItsWorldAndRunsItsFrames )
    std::string startOut;
    DemoModuleProbe* m = startDemo( demoArgs( GetParam() ), 40, startOut );
    ASSERT_TRUE( ManagerWindowing::windowExists() ) << startOut;
-   EXPECT_EQ( startOut.find( "ERROR" ), std::string::npos ) << startOut;
+   EXPECT_EQ( NyraTest::firstErrorIn( startOut ), std::string::npos ) << startOut;
 
    // The world as loadMap left it.
    WorldContainer& wl = *m->getWorldContainer();
@@ -254,7 +254,7 @@ TEST_P( DemoModule, BuildsItsWorldAndRunsItsFrames )
    testing::internal::CaptureStdout();
    EXPECT_EQ( m->startWorldSimulationLoop(), 0 );
    const std::string runOut = testing::internal::GetCapturedStdout();
-   EXPECT_EQ( runOut.find( "ERROR" ), std::string::npos ) << runOut;
+   EXPECT_EQ( NyraTest::firstErrorIn( runOut ), std::string::npos ) << runOut;
    EXPECT_EQ( runOut.find( "WARNING" ), std::string::npos ) << runOut;
 
    ASSERT_TRUE( grassArrived.has_value() ) << runOut;
@@ -321,7 +321,7 @@ TEST_P( DemoModule, TheFloorIsLitFromAbove )
    EXPECT_EQ( m->startWorldSimulationLoop(), 0 );
    const std::string runOut = testing::internal::GetCapturedStdout();
    ASSERT_TRUE( captured ) << "the grass or its texture never arrived\n" << runOut;
-   EXPECT_EQ( runOut.find( "ERROR" ), std::string::npos ) << runOut;
+   EXPECT_EQ( NyraTest::firstErrorIn( runOut ), std::string::npos ) << runOut;
    ASSERT_EQ( ManagerFrameCapture::getNumFramesInBuffer(), 1u );
    const NyraFrameCapture& frame = *ManagerFrameCapture::getFrameFromBufferAtIndex( 0 );
    const auto* px = reinterpret_cast< const unsigned char* >( frame.getPixelData() ) +

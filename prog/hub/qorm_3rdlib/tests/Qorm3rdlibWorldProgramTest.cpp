@@ -108,7 +108,7 @@ TEST_P( DemoWorldProgram, RunsItsFramesAndExitsZero )
    EXPECT_NE( out.find( "Should have just fully loaded ../../../shared/mm//models/grassFloor400x400_pp.wrl" ),
               std::string::npos )
       << out;
-   EXPECT_EQ( out.find( "ERROR" ), std::string::npos ) << out;
+   EXPECT_EQ( NyraTest::firstErrorIn( out ), std::string::npos ) << out;
    EXPECT_TRUE( std::filesystem::exists( "imgui.ini" ) ) << "written by the panel host at its end";
 }
 
