@@ -538,20 +538,21 @@ TEST_F( WorldListTest, LookupsFindTopLevelObjectsOnly )
 
 TEST_F( WorldListTest, TopLevelQuestionFollowsEveryWayTheListChanges )
 {
-   // Random insertions (repeats included), erasures, clears and entries
-   // written through the list's vector itself; after each step every object
-   // is asked about and the answer compared with a scan of the list.
+   // Random insertions (repeats included), erasures, clears and, in the
+   // second run, entries written through the list's vector itself; after each
+   // step every object is asked about and the answer compared with a scan of
+   // the list. The first run keeps to the list's own operations, which keep
+   // its counts.
    std::vector< std::unique_ptr< WO > > objects;
    for( int i = 0; i < 12; ++i )
       objects.emplace_back( WO::New() );
-   std::mt19937 rng( 9 );
    std::uniform_int_distribution< size_t > pick( 0, objects.size() - 1 );
-   std::uniform_int_distribution< int > op( 0, 9 );
-   testing::internal::CaptureStdout(); // erasures by index out of range print an error
-   for( int step = 0; step < 3000; ++step )
-   {
+   const auto step = [&]( std::mt19937& rng, bool throughTheVector ) {
       WO* wo = objects[pick( rng )].get();
-      switch( op( rng ) )
+      int kind = std::uniform_int_distribution< int >( 0, 9 )( rng );
+      if( !throughTheVector && kind >= 3 && kind <= 5 )
+         kind = 9;
+      switch( kind )
       {
          case 0: list.clear(); break;
          case 1: list.eraseViaWOptr( wo ); break;
@@ -567,15 +568,134 @@ TEST_F( WorldListTest, TopLevelQuestionFollowsEveryWayTheListChanges )
             break;
          default: list.push_back( wo ); break;
       }
-      for( const auto& o : objects )
+   };
+   testing::internal::CaptureStdout(); // erasures by index out of range print an error
+   for( const bool throughTheVector : { false, true } )
+   {
+      list.clear();
+      std::mt19937 rng( 9 );
+      for( int i = 0; i < 3000; ++i )
       {
-         const auto& entries = std::as_const( list ).getContainerRef();
-         const bool listed = std::find( entries.begin(), entries.end(), o.get() ) != entries.end();
-         ASSERT_EQ( list.isATopLevelWO( o.get() ), listed ) << "step " << step;
+         step( rng, throughTheVector );
+         for( const auto& o : objects )
+         {
+            const auto& entries = std::as_const( list ).getContainerRef();
+            const bool listed = std::find( entries.begin(), entries.end(), o.get() ) != entries.end();
+            ASSERT_EQ( list.isATopLevelWO( o.get() ), listed )
+               << "step " << i << ( throughTheVector ? ", writes through the vector" : "" );
+         }
       }
    }
    testing::internal::GetCapturedStdout();
    list.clear();
+}
+
+// Entries written in place, each after an earlier question: through an
+// iterator or a reference to the list kept across the question, or fetched
+// afresh. The answers, the counting insertions and erasures that follow, and
+// the hook of a child inserted below an object all keep to the rule: an
+// object is top-level while the list (or the widget root) holds it.
+TEST_F( WorldListTest, TopLevelAnswersFollowEntriesWrittenInPlace )
+{
+   struct Objects
+   {
+      WO *a, *b, *c, *x;
+   };
+   struct Case
+   {
+      const char* what;
+      // Writes x in b's place (or as the case says) around a question of its own.
+      std::function< void( WorldContainer&, const Objects& ) > write;
+   };
+   const std::vector< Case > cases = {
+      { "through at_iter", []( WorldContainer& l, const Objects& o ) { *l.at_iter( 1 ) = o.x; } },
+      { "through an at_iter iterator kept across a question",
+        []( WorldContainer& l, const Objects& o ) {
+           const auto it = l.at_iter( 1 );
+           l.isATopLevelWO( o.a );
+           *it = o.x;
+        } },
+      { "through a kept reference",
+        []( WorldContainer& l, const Objects& o ) {
+           auto& ref = l.getContainerRef();
+           l.isATopLevelWO( o.a );
+           ref[1] = o.x;
+        } },
+      { "std::replace over a kept reference",
+        []( WorldContainer& l, const Objects& o ) {
+           auto& ref = l.getContainerRef();
+           l.isATopLevelWO( o.a );
+           std::replace( ref.begin(), ref.end(), o.b, o.x );
+        } },
+      { "assigned whole through a kept reference",
+        []( WorldContainer& l, const Objects& o ) {
+           auto& ref = l.getContainerRef();
+           l.isATopLevelWO( o.a );
+           ref = { o.a, o.x, o.c };
+        } },
+      { "erased and appended through a kept reference (same size and storage)",
+        []( WorldContainer& l, const Objects& o ) {
+           auto& ref = l.getContainerRef();
+           l.isATopLevelWO( o.a );
+           ref.erase( ref.begin() + 1 );
+           ref.push_back( o.x );
+        } },
+      { "a duplicate of a written through a kept iterator",
+        []( WorldContainer& l, const Objects& o ) {
+           const auto it = l.at_iter( 2 );
+           l.isATopLevelWO( o.a );
+           *it = o.a;
+        } },
+      { "through getContainerRef() fetched after the question",
+        []( WorldContainer& l, const Objects& o ) { l.getContainerRef()[1] = o.x; } },
+      { "resized through getContainerRef()",
+        []( WorldContainer& l, const Objects& o ) {
+           l.getContainerRef().resize( 1 );
+           l.getContainerRef().push_back( o.x );
+        } },
+   };
+   for( const Case& c : cases )
+   {
+      SCOPED_TRACE( c.what );
+      auto* list = new RecordingList();
+      view().setWorldContainer( list );
+      std::vector< std::unique_ptr< WO > > objects;
+      for( int i = 0; i < 5; ++i )
+         objects.emplace_back( WO::New() );
+      const Objects o{ objects[0].get(), objects[1].get(), objects[2].get(), objects[3].get() };
+      WO* y = objects[4].get();
+      for( WO* wo : { o.a, o.b, o.c } )
+         list->push_back( wo );
+      const auto rule = [&]( const WO* wo ) {
+         const auto& entries = std::as_const( *list ).getContainerRef();
+         return std::find( entries.begin(), entries.end(), wo ) != entries.end();
+      };
+      const auto expectRule = [&]( const char* when ) {
+         for( const auto& obj : objects )
+            EXPECT_EQ( list->isATopLevelWO( obj.get() ), rule( obj.get() ) ) << when << ", object " << obj->getID();
+      };
+
+      expectRule( "before the write" );
+      c.write( *list, o );
+      expectRule( "after the write" );
+      list->push_back( y );
+      expectRule( "after a push_back" );
+      list->eraseViaWOptr( o.a );
+      expectRule( "after an erasure" );
+
+      // A child below each object: the hook names those that are top-level.
+      list->calls.clear();
+      std::vector< RecordingList::Call > expected;
+      for( const auto& obj : objects )
+      {
+         WO* child = WO::New();
+         obj->getChildren().push_back( child );
+         if( rule( obj.get() ) )
+            expected.push_back( { "inserted", child, obj.get(), nullptr } );
+      }
+      EXPECT_EQ( list->calls, expected );
+      list->clear(); // the objects are this test's
+   }
 }
 
 TEST_F( WorldListTest, ForEachWOVisitsDepthFirstInPreOrder )

@@ -1,5 +1,6 @@
 #include "WorldContainer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <iostream>
 
@@ -157,12 +158,23 @@ bool WorldContainer::isATopLevelWO( const WO* woToSearchFor ) const
       for( const WO* wo : rootGUI->getChildren() )
          if( wo == woToSearchFor )
             return true;
+   if( listHandedOut )
+      return std::find( woList.begin(), woList.end(), woToSearchFor ) != woList.end();
    return topLevelCounts().count( woToSearchFor ) > 0;
 }
 
 bool WorldContainer::topLevelCountsCurrent() const
 {
-   return topLevelCountsValid && countedData == woList.data() && countedSize == woList.size();
+   return !listHandedOut && topLevelCountsValid && countedData == woList.data() && countedSize == woList.size();
+}
+
+void WorldContainer::noteListHandedOut()
+{
+   if( listHandedOut )
+      return;
+   listHandedOut = true;
+   topLevelCountsValid = false;
+   Counts().swap( topLevelCountsOf ); // not read again
 }
 
 const WorldContainer::Counts& WorldContainer::topLevelCounts() const
@@ -202,6 +214,7 @@ WO* WorldContainer::getWOByID( unsigned int id ) const
 WorldContainer::iterator WorldContainer::at_iter( size_t i )
 {
    assert( i < woList.size() );
+   noteListHandedOut();
    return woList.begin() + static_cast< std::ptrdiff_t >( i );
 }
 

@@ -105,7 +105,7 @@ public:
    /// The top-level list itself (changes through it are not reported to anyone).
    container& getContainerRef()
    {
-      topLevelCountsValid = false; // the caller may change entries in place
+      noteListHandedOut();
       return woList;
    }
    const container& getContainerRef() const { return woList; }
@@ -121,26 +121,32 @@ protected:
    void toggleBBox( WO* wo );
    void toggleModelMeshBBox( WO* wo );
 
+   /// A subclass that writes entries of woList in place reaches it through
+   /// getContainerRef(), so that isATopLevelWO stops trusting its counts.
    container woList;
    WOGUIRoot* rootGUI = nullptr; ///< owned; null without frame buffer objects
 
 private:
    /// How often each object is listed in woList, so that isATopLevelWO (asked
    /// at every child insertion) answers without a scan. This class's own
-   /// insertions and erasures keep it current; a list reached any other way
-   /// (a size or storage it did not record, or the mutable getContainerRef())
-   /// is counted afresh at the next question.
+   /// insertions and erasures keep it current; a list whose size or storage
+   /// changed otherwise is counted afresh at the next question. Entries can
+   /// be written in place only through what at_iter() and the mutable
+   /// getContainerRef() hand out, at any later time: once either has been
+   /// called, every question scans the list instead.
    using Counts = std::unordered_map< const WO*, size_t >;
    bool topLevelCountsCurrent() const;
    const Counts& topLevelCounts() const;
    /// Records the list's shape after a change this class counted itself.
    void noteTopLevelShape() const;
    void countErased( const WO* wo );
+   void noteListHandedOut();
 
    mutable Counts topLevelCountsOf;
    mutable bool topLevelCountsValid = false;
    mutable const WO* const* countedData = nullptr; ///< woList's storage when last counted
    mutable size_t countedSize = 0;                 ///< woList's size when last counted
+   bool listHandedOut = false; ///< a mutable iterator or reference to woList went out
 };
 
 namespace detail
