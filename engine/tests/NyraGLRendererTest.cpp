@@ -3,9 +3,11 @@
 // children. On core and compatibility contexts (Xvfb): boxes drawn by
 // renderScene stay inside their projected outlines, the selection pass paints
 // exactly the id colours there and renderSelection names object, mesh and a
-// point on the face; the scene order, one capture per flag, the shadow
-// resources and pass, the pick row, stereo eye moves, split stereo, and
-// drawing into a frame buffer object through the application renderer.
+// point on the face; bindings kept across objects of one model and never
+// seen by objects that bind their own; the scene order, one capture per
+// flag, the shadow resources and pass, the pick row, stereo eye moves, split
+// stereo, and drawing into a frame buffer object through the application
+// renderer.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -38,16 +40,19 @@
 #include "NyraGLRenderer.h"
 #include "NyraGLTestUtil.h"
 #include "NyraShaderTestUtil.h"
+#include "NyraTestImages.h"
 #include "NyraTestUtil.h"
 #include "SceneTestUtil.h"
 #include "SelectionQueryResult.h"
 #include "WO.h"
+#include "WORotatingSign.h"
 #include "WorldList.h"
 
 using namespace Nyra;
 using NyraTest::GLContextKind;
 using NyraTest::pixelAt;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace
 {
@@ -144,6 +149,91 @@ private:
    GLuint vao = 0;
 };
 
+// A world object of a module that draws (and paints for a pick) with a
+// vertex array of its own, bound directly and unbound again; with a model
+// file it first draws its model through WO's own drawing.
+class OwnVertexArrayWO : public WO
+{
+public:
+   static OwnVertexArrayWO* New( GLuint vao, const std::string& modelFile = "" )
+   {
+      auto* wo = new OwnVertexArrayWO();
+      wo->vao = vao;
+      wo->drawsModel = !modelFile.empty();
+      if( wo->drawsModel )
+         wo->onCreate( modelFile, Vector( 1, 1, 1 ), mstFLAT );
+      else
+         wo->onCreate();
+      return wo;
+   }
+   void render( const Camera& cam ) override
+   {
+      if( drawsModel )
+         WO::render( cam );
+      bindOwnAndUnbind();
+   }
+   void renderSelection( const Camera& cam ) override
+   {
+      if( drawsModel )
+         WO::renderSelection( cam );
+      bindOwnAndUnbind();
+   }
+
+private:
+   void bindOwnAndUnbind() const
+   {
+      if( vao == 0 )
+         return;
+      glBindVertexArray( vao );
+      glBindVertexArray( 0 );
+   }
+   GLuint vao = 0;
+   bool drawsModel = false;
+};
+
+// Counts the binds of a program or vertex array other than 0 made while it
+// lives, standing in for GLEW's entry points (the engine calls GL through them).
+class GLBindCounter
+{
+public:
+   GLBindCounter()
+   {
+      counting = this;
+      realBindVertexArray = __glewBindVertexArray;
+      realUseProgram = __glewUseProgram;
+      if( realBindVertexArray != nullptr )
+         __glewBindVertexArray = &bindVertexArray;
+      if( realUseProgram != nullptr )
+         __glewUseProgram = &useProgram;
+   }
+   ~GLBindCounter()
+   {
+      __glewBindVertexArray = realBindVertexArray;
+      __glewUseProgram = realUseProgram;
+      counting = nullptr;
+   }
+   GLBindCounter( const GLBindCounter& ) = delete;
+   GLBindCounter& operator=( const GLBindCounter& ) = delete;
+
+   int vertexArrayBinds = 0;
+   int programBinds = 0;
+
+private:
+   static void GLAPIENTRY bindVertexArray( GLuint vao )
+   {
+      counting->vertexArrayBinds += vao != 0 ? 1 : 0;
+      realBindVertexArray( vao );
+   }
+   static void GLAPIENTRY useProgram( GLuint program )
+   {
+      counting->programBinds += program != 0 ? 1 : 0;
+      realUseProgram( program );
+   }
+   static inline GLBindCounter* counting = nullptr;
+   static inline PFNGLBINDVERTEXARRAYPROC realBindVertexArray = nullptr;
+   static inline PFNGLUSEPROGRAMPROC realUseProgram = nullptr;
+};
+
 // The renderer with a light the test chooses for the shadow pass.
 class LitRenderer : public NyraGLRenderer
 {
@@ -196,25 +286,30 @@ const char* const kCubeOBJ = "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -
                              "f 1//1 4//1 3//1 2//1\nf 5//2 6//2 7//2 8//2\nf 1//3 2//3 6//3 5//3\n"
                              "f 4//4 8//4 7//4 3//4\nf 1//5 5//5 8//5 4//5\nf 2//6 3//6 7//6 6//6\n";
 
-// File boxes through the model cache, waited for (bounded) on this thread.
-std::vector< WO* > loadBoxes( const std::string& file, size_t n )
+// Waits (bounded, on this thread) for the file models of the objects.
+void waitForModels( const std::vector< WO* >& wos )
 {
-   std::vector< WO* > out;
    int arrived = 0;
    testing::internal::CaptureStdout();
-   for( size_t i = 0; i < n; ++i )
-   {
-      out.push_back( WO::New( file, Vector( 1, 1, 1 ), mstFLAT ) );
-      out.back()->upon_async_model_loaded( [&] { ++arrived; } );
-   }
+   for( WO* wo : wos )
+      wo->upon_async_model_loaded( [&] { ++arrived; } );
    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 30 );
-   while( arrived < static_cast< int >( n ) && std::chrono::steady_clock::now() < end )
+   while( arrived < static_cast< int >( wos.size() ) && std::chrono::steady_clock::now() < end )
    {
       ManagerModelMultiplicity::loadPendingAsyncModelDataSharedInstances();
       std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
    }
    testing::internal::GetCapturedStdout();
-   EXPECT_EQ( arrived, static_cast< int >( n ) ) << "models did not arrive";
+   EXPECT_EQ( arrived, static_cast< int >( wos.size() ) ) << "models did not arrive";
+}
+
+// File boxes through the model cache, waited for.
+std::vector< WO* > loadBoxes( const std::string& file, size_t n )
+{
+   std::vector< WO* > out;
+   for( size_t i = 0; i < n; ++i )
+      out.push_back( quietly( [&] { return WO::New( file, Vector( 1, 1, 1 ), mstFLAT ); } ) );
+   waitForModels( out );
    return out;
 }
 
@@ -314,6 +409,17 @@ class RendererOnContext : public ::testing::TestWithParam< GLContextKind >
 INSTANTIATE_TEST_SUITE_P( Contexts, RendererOnContext,
                           ::testing::Values( GLContextKind::Core45, GLContextKind::Compatibility21,
                                              GLContextKind::Compatibility33 ),
+                          []( const auto& info ) { return std::string( NyraTest::toString( info.param ) ); } );
+
+// Bindings held across the objects of a pass, on both core versions and on
+// the legacy path, where nothing is held.
+class HeldBindingsOnContext : public ::testing::TestWithParam< GLContextKind >
+{
+};
+
+INSTANTIATE_TEST_SUITE_P( Contexts, HeldBindingsOnContext,
+                          ::testing::Values( GLContextKind::Core33, GLContextKind::Core45,
+                                             GLContextKind::Compatibility21 ),
                           []( const auto& info ) { return std::string( NyraTest::toString( info.param ) ); } );
 
 } // namespace
@@ -721,6 +827,177 @@ TEST_P( RendererOnContext, DirectBindsBetweenObjectsAreNotTakenForTheKeptOnes )
       delete b;
    if( emptyVAO != 0 )
       glDeleteVertexArrays( 1, &emptyVAO );
+}
+
+// An object between two objects of one model draws with code of its own
+// that binds a vertex array directly: a rotating sign, a module's object
+// with nothing else to draw, and one that first draws its model (the same
+// model) through WO's drawing. Whether the three are a plain parent's
+// children or objects of the list, the frame and the pick pass raise no GL
+// error as they go, the third object shows in its place and a pick there
+// names it.
+TEST_P( HeldBindingsOnContext, AnObjectDrawingWithItsOwnVertexArrayLeavesTheNextObjectOfTheModelIntact )
+{
+   // Without the debug callback the world list reads and prints the GL errors
+   // after each of its objects, and the pick pass after each of its own.
+   NYRA_REQUIRE_GL_WINDOW( GetParam(), false,
+                           { NyraTest::sharedMediaArg(), "{glDebugMessageCallbackIsEnabled=0}" } );
+   BoxStage stage;
+   const int W = stage.W, H = stage.H;
+   CountingCamera& cam = stage.cam;
+   NyraGLRenderer* renderer = stage.renderer.get();
+   ASSERT_TRUE( NyraTest::writeSolidBMP( stage.tmp.file( "face1.bmp" ), 230, 10, 10 ) );
+   ASSERT_TRUE( NyraTest::writeSolidBMP( stage.tmp.file( "face2.bmp" ), 10, 10, 230 ) );
+   GLuint ownVAO = 0;
+   if( ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
+      glGenVertexArrays( 1, &ownVAO );
+   const RGB clear{ 64, 128, 191 };
+
+   enum class Middle
+   {
+      RotatingSign,
+      OwnVertexArray,
+      ModelThenOwnVertexArray
+   };
+   const char* const names[] = { "rotating sign", "own vertex array", "model, then own vertex array" };
+   for( const Middle middleKind : { Middle::RotatingSign, Middle::OwnVertexArray, Middle::ModelThenOwnVertexArray } )
+      for( const bool asChildren : { true, false } )
+      {
+         SCOPED_TRACE( std::string( names[static_cast< int >( middleKind )] ) +
+                       ( asChildren ? ", children of a plain object" : ", objects of the list" ) );
+         std::vector< WO* > boxes = loadBoxes( "box.obj", 2 );
+         WO* middle = nullptr;
+         switch( middleKind )
+         {
+            case Middle::RotatingSign:
+               middle = quietly( [&] {
+                  return WORotatingSign::New( stage.tmp.file( "face1.bmp" ), stage.tmp.file( "face2.bmp" ), 1000,
+                                              200, 0, 4, 2, Vector( 1, 1, 1 ) );
+               } );
+               break;
+            case Middle::OwnVertexArray: middle = OwnVertexArrayWO::New( ownVAO ); break;
+            case Middle::ModelThenOwnVertexArray:
+               middle = quietly( [&] { return OwnVertexArrayWO::New( ownVAO, "box.obj" ); } );
+               waitForModels( { middle } );
+               break;
+         }
+         middle->useFrustumCulling = false;
+         const std::vector< WO* > inOrder = { boxes[0], middle, boxes[1] };
+
+         WorldList world( true );
+         WO* parent = nullptr;
+         if( asChildren )
+         {
+            parent = WO::New();
+            for( WO* wo : inOrder )
+               parent->getChildren().push_back( wo );
+            world.push_back( parent );
+         }
+         else
+            for( WO* wo : inOrder )
+            {
+               wo->renderOrderType = roOPAQUE; // drawn in the order of insertion
+               world.push_back( wo );
+            }
+         boxes[0]->setPosition( Vector( 0, -3, 0 ) );
+         middle->setPosition( Vector( 0, 0, 0 ) );
+         boxes[1]->setPosition( Vector( 0, 3, 0 ) );
+
+         // The first frame places the objects and uploads their render data.
+         for( int f = 0; f < 2; ++f )
+         {
+            SCOPED_TRACE( "frame " + std::to_string( f ) );
+            // The widget root leaves its own clear colour.
+            glClearColor( clear[0] / 255.0f, clear[1] / 255.0f, clear[2] / 255.0f, 1.0f );
+            testing::internal::CaptureStdout();
+            renderer->setUpSingleCamera( cam, true );
+            renderer->renderScene( cam, world, true );
+            EXPECT_THAT( testing::internal::GetCapturedStdout(), Not( HasSubstr( "GL ERROR" ) ) );
+            EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
+         }
+         const P2 third = centroid( outline( cam, *boxes[1]->getModel(), W, H ) );
+         const std::vector< RGB > image = readBack( W, H );
+         const RGB shown = image[static_cast< size_t >( third.y ) * W + static_cast< size_t >( third.x )];
+         EXPECT_GT( std::abs( shown[0] - clear[0] ) + std::abs( shown[1] - clear[1] ) + std::abs( shown[2] - clear[2] ),
+                    12 )
+            << "the third object is missing";
+
+         SelectionQueryResult result;
+         testing::internal::CaptureStdout();
+         renderer->renderSelection( cam, world, result, static_cast< unsigned >( third.x ),
+                                    static_cast< unsigned >( H - 1 - static_cast< int >( third.y ) ) );
+         EXPECT_THAT( testing::internal::GetCapturedStdout(), Not( HasSubstr( "GL ERROR" ) ) );
+         EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
+         EXPECT_EQ( result.getLastSelectedWO(), boxes[1] );
+
+         world.clear();
+         if( parent != nullptr )
+            delete parent;
+         else
+            for( WO* wo : inOrder )
+               delete wo;
+      }
+   // The sign's images reach the GPU before the window goes.
+   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 30 );
+   while( ManagerTex::getNumPendingAsyncTextures() > 0 && std::chrono::steady_clock::now() < end )
+   {
+      quietly( [] { ManagerTex::sendPendingAsyncTexturesToGfxMemory(); } );
+      std::this_thread::yield();
+   }
+   if( ownVAO != 0 )
+      glDeleteVertexArrays( 1, &ownVAO );
+}
+
+// Plain objects of one model keep its program and vertex array bound from
+// one to the next, side by side in the list and from a parent to its
+// children: a pass over four boxes binds them as often as a pass over one.
+TEST_P( HeldBindingsOnContext, PlainObjectsOfOneModelBindItsProgramAndVertexArrayOncePerPass )
+{
+   NYRA_REQUIRE_GL_WINDOW( GetParam(), false, { NyraTest::sharedMediaArg() } );
+   BoxStage stage;
+   CountingCamera& cam = stage.cam;
+   NyraGLRenderer* renderer = stage.renderer.get();
+   std::vector< WO* > boxes = loadBoxes( "box.obj", 4 );
+   boxes[1]->getChildren().push_back( boxes[2] );
+   boxes[1]->getChildren().push_back( boxes[3] );
+   const float y[4] = { -4.5f, -1.5f, 1.5f, 4.5f };
+   for( size_t i = 0; i < boxes.size(); ++i )
+      boxes[i]->setPositionIgnoringAllChildren( Vector( 0, y[i], 0 ) );
+
+   WorldList one( true ), four( true );
+   one.push_back( boxes[0] );
+   four.push_back( boxes[0] );
+   four.push_back( boxes[1] );
+
+   struct Binds
+   {
+      int vertexArrays, programs;
+   };
+   auto pass = [&]( WorldList& world ) {
+      GLBindCounter counter;
+      quietly( [&] {
+         renderer->setUpSingleCamera( cam, true );
+         renderer->renderScene( cam, world, true );
+      } );
+      EXPECT_EQ( glGetError(), static_cast< GLenum >( GL_NO_ERROR ) );
+      return Binds{ counter.vertexArrayBinds, counter.programBinds };
+   };
+   // A first pass of each world uploads the render data.
+   pass( one );
+   pass( four );
+   const Binds ofOne = pass( one ), ofFour = pass( four );
+   EXPECT_EQ( ofFour.vertexArrays, ofOne.vertexArrays );
+   EXPECT_EQ( ofFour.programs, ofOne.programs );
+   if( ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
+   {
+      EXPECT_GT( ofOne.vertexArrays, 0 );
+      EXPECT_GT( ofOne.programs, 0 );
+   }
+
+   one.clear();
+   four.clear();
+   delete boxes[0];
+   delete boxes[1]; // and its children
 }
 
 // ---- Scene order and captures -------------------------------------------------------------------

@@ -80,4 +80,20 @@ void GLBindTracker::release()
    }
 }
 
+int GLBindTracker::suspend()
+{
+   release();
+   const int scopeDepth = depth;
+   depth = 0;
+   return scopeDepth;
+}
+
+void GLBindTracker::resume( int scopeDepth )
+{
+   // Whatever the suspended code bound went past the tracker.
+   depth = scopeDepth;
+   heldVertexArray = 0;
+   programHeld = false;
+}
+
 } // namespace Nyra

@@ -15,16 +15,24 @@ namespace Nyra
 // and bindVertexArray() of the vertex array already bound issues nothing; the
 // program is tracked by ManagerShader::bindShader as before.
 //
-// A held binding must never reach code that does not go through the tracker:
-// such code may bind its own program or vertex array directly, or change the
-// held vertex array by binding an index buffer. The drawing loop therefore
-// calls release() before any such code runs (an object of a derived class, a
-// child, a joint, a bounding box), and the outermost Scope releases at its end.
-// release() binds program 0 and vertex array 0 and forgets the record, so the
-// next mesh binds again whatever was done in between.
+// Bindings are held only while control is in the drawing code of exactly
+// WO, Model, ModelDataShared, ModelMesh and ModelMeshDataShared, which binds
+// through the tracker. Any other code may bind its own program or vertex
+// array directly, or change the held vertex array by binding an index
+// buffer, and may call the tracked code in between; it must neither see a
+// held binding nor leave the record stale. So every call out of the tracked
+// set (an object, model, mesh or mesh data of a derived class, a joint, a
+// level-of-detail policy, a bounding box, an octree) runs inside a Suspend:
+// it releases what is held, lets every call in between bind exactly as asked,
+// and at its end starts the record afresh, so the next tracked bind is issued
+// again. The outermost Scope releases at its end.
 //
 //    GLBindTracker::Scope pass;
-//    for( WO* wo : list ) { GLBindTracker::releaseUnlessExactly< WO >( *wo ); wo->render( cam ); }
+//    for( WO* wo : list )
+//    {
+//       const GLBindTracker::Suspend foreign = GLBindTracker::suspendUnlessExactly< WO >( *wo );
+//       wo->render( cam );
+//    }
 class GLBindTracker
 {
 public:
@@ -42,9 +50,31 @@ public:
       bool active = false;
    };
 
+   // From construction to destruction nothing is held: release() first, then
+   // every call binds exactly as asked (a Scope opened inside starts its own
+   // holding). On destruction the holding resumes with nothing recorded as
+   // bound. Does nothing outside a Scope.
+   class Suspend
+   {
+   public:
+      Suspend() : Suspend( true ) {}
+      ~Suspend()
+      {
+         if( suspendedDepth > 0 )
+            resume( suspendedDepth );
+      }
+      Suspend( const Suspend& ) = delete;
+      Suspend& operator=( const Suspend& ) = delete;
+
+   private:
+      friend class GLBindTracker;
+      explicit Suspend( bool when ) : suspendedDepth( when && depth > 0 ? suspend() : 0 ) {}
+      const int suspendedDepth;
+   };
+
    GLBindTracker() = delete;
 
-   /// True inside a Scope on a 3.2-or-newer context.
+   /// True inside a Scope on a 3.2-or-newer context, unless suspended.
    static bool isHolding() { return depth > 0; }
    /// Binds `vao` unless a Scope holds it bound already.
    static void bindVertexArray( GLuint vao );
@@ -58,15 +88,19 @@ public:
    static void unbindProgram();
    /// Binds program 0 and vertex array 0 when a Scope holds any; the next bind is issued again.
    static void release();
-   /// release() unless `object` is exactly a `Plain`: a derived class may draw with code of its own.
+   /// A Suspend unless `object` is exactly a `Plain`, whose drawing goes through the tracker.
    template< class Plain, class T >
-   static void releaseUnlessExactly( const T& object )
+   static Suspend suspendUnlessExactly( const T& object )
    {
-      if( depth > 0 && typeid( object ) != typeid( Plain ) )
-         release();
+      return Suspend( depth > 0 && typeid( object ) != typeid( Plain ) );
    }
 
 private:
+   // Releases and stops holding; returns the depth to resume with.
+   static int suspend();
+   static void resume( int scopeDepth );
+
+   // Number of open Scopes holding bindings; 0 while suspended.
    static int depth;
    // Vertex array bound through the tracker inside the current Scope; 0 when
    // none is held (the GL binding is then 0 as well).

@@ -926,32 +926,37 @@ void Model::render( const Camera& cam )
       glDepthMask( GL_FALSE );
 
    ModelDataShared* data = getModelDataShared();
-   if( data )
-      GLBindTracker::releaseUnlessExactly< ModelDataShared >( *data );
    if( lodPolicy && lodPolicy->isEnabled() )
    {
-      GLBindTracker::release();
+      const GLBindTracker::Suspend foreign;
       lodPolicy->renderWithLOD( visibleMeshesForThisFrame, modelMatrix, normalMatrix, cam );
    }
    else if( useVisibilityMeshesForThisFrame )
    {
       for( ModelMesh* mesh : visibleMeshesForThisFrame )
       {
-         GLBindTracker::releaseUnlessExactly< ModelMesh >( *mesh );
+         const GLBindTracker::Suspend foreign = GLBindTracker::suspendUnlessExactly< ModelMesh >( *mesh );
          mesh->render( modelMatrix, normalMatrix, cam );
       }
       useVisibilityMeshesForThisFrame = false;
       visibleMeshesForThisFrame.clear();
    }
    else if( data )
+   {
+      const GLBindTracker::Suspend foreign = GLBindTracker::suspendUnlessExactly< ModelDataShared >( *data );
       data->render( modelMatrix, normalMatrix, cam );
+   }
 
-   if( ( renderBBox && data ) || ( renderOctree && octreeVerts ) )
-      GLBindTracker::release();
    if( renderBBox && data )
+   {
+      const GLBindTracker::Suspend foreign;
       data->getBoundingBox().render( cam, modelMatrix );
+   }
    if( renderOctree && octreeVerts )
+   {
+      const GLBindTracker::Suspend foreign;
       octreeVerts->render( cam, modelMatrix );
+   }
 
    if( !useBlending )
       glEnable( GL_BLEND );
@@ -983,7 +988,7 @@ void Model::renderSelection( const Camera& cam, GLubyte red, GLubyte green, GLub
    {
       for( ModelMesh* mesh : visibleMeshesForThisFrame )
       {
-         GLBindTracker::releaseUnlessExactly< ModelMesh >( *mesh );
+         const GLBindTracker::Suspend foreign = GLBindTracker::suspendUnlessExactly< ModelMesh >( *mesh );
          mesh->renderSelection( modelMatrix, normalMatrix, cam, red, green, blue );
       }
       useVisibilityMeshesForThisFrame = false;
@@ -991,7 +996,7 @@ void Model::renderSelection( const Camera& cam, GLubyte red, GLubyte green, GLub
    }
    else if( ModelDataShared* data = getModelDataShared() )
    {
-      GLBindTracker::releaseUnlessExactly< ModelDataShared >( *data );
+      const GLBindTracker::Suspend foreign = GLBindTracker::suspendUnlessExactly< ModelDataShared >( *data );
       data->renderSelection( modelMatrix, normalMatrix, cam, red, green, blue );
    }
    if( legacy )

@@ -156,7 +156,7 @@ void ModelDataShared::render( const Mat4& modelMatrix, const Mat4& normalMatrix,
 {
    for( ModelMesh* m : meshes )
    {
-      GLBindTracker::releaseUnlessExactly< ModelMesh >( *m );
+      const GLBindTracker::Suspend foreign = GLBindTracker::suspendUnlessExactly< ModelMesh >( *m );
       m->render( modelMatrix, normalMatrix, cam );
    }
 }
@@ -166,7 +166,7 @@ void ModelDataShared::renderSelection( const Mat4& modelMatrix, const Mat4& norm
 {
    for( ModelMesh* m : meshes )
    {
-      GLBindTracker::releaseUnlessExactly< ModelMesh >( *m );
+      const GLBindTracker::Suspend foreign = GLBindTracker::suspendUnlessExactly< ModelMesh >( *m );
       m->renderSelection( modelMatrix, normalMatrix, cam, red, green, blue );
    }
 }

@@ -118,14 +118,14 @@ void ModelMesh::render( const Mat4& modelMatrix, const Mat4& normalMatrix, const
    if( skin.isVisible() && meshData != nullptr )
    {
       const ModelMeshSkin::ShaderParams params( modelMatrix, normalMatrix, cam );
-      GLBindTracker::releaseUnlessExactly< ModelMeshDataShared >( *meshData );
+      const GLBindTracker::Suspend foreign = GLBindTracker::suspendUnlessExactly< ModelMeshDataShared >( *meshData );
       skin.bind( &params );
       meshData->render( skin );
       skin.unbind();
    }
    if( renderBBox )
    {
-      GLBindTracker::release();
+      const GLBindTracker::Suspend foreign;
       bBox.render( cam, modelMatrix );
    }
 }
@@ -136,7 +136,7 @@ void ModelMesh::renderSelection( const Mat4& modelMatrix, const Mat4&, const Cam
    if( meshData == nullptr )
       return;
    const ModelMeshSkin& skin = skins.at( skinIndex );
-   GLBindTracker::releaseUnlessExactly< ModelMeshDataShared >( *meshData );
+   const GLBindTracker::Suspend foreign = GLBindTracker::suspendUnlessExactly< ModelMeshDataShared >( *meshData );
    if( ManagerOpenGLState::isGLContextProfileVersion32orGreater() )
    {
       const Mat4 mvp = cam.getCameraProjectionMatrix() * cam.getCameraViewMatrix() * modelMatrix;

@@ -366,17 +366,21 @@ void WO::render( const Camera& cam )
          renderSelection( cam );
       else
       {
-         GLBindTracker::releaseUnlessExactly< Model >( *model );
+         const GLBindTracker::Suspend foreign = GLBindTracker::suspendUnlessExactly< Model >( *model );
          model->render( cam );
       }
    }
-   if( ( joint && joint->isVisible ) || !children.empty() )
-      GLBindTracker::release();
    if( joint && joint->isVisible )
+   {
+      const GLBindTracker::Suspend foreign;
       joint->render( cam );
+   }
    for( WO* child : children )
       if( child )
+      {
+         const GLBindTracker::Suspend foreign = GLBindTracker::suspendUnlessExactly< WO >( *child );
          child->render( cam );
+      }
 }
 
 void WO::renderSelection( const Camera& cam )
@@ -392,14 +396,15 @@ void WO::renderSelection( const Camera& cam )
    }
    if( isVisible )
    {
-      GLBindTracker::releaseUnlessExactly< Model >( *model );
+      const GLBindTracker::Suspend foreign = GLBindTracker::suspendUnlessExactly< Model >( *model );
       model->renderSelection( cam, red, green, blue );
    }
-   if( !children.empty() )
-      GLBindTracker::release();
    for( WO* child : children )
       if( child )
+      {
+         const GLBindTracker::Suspend foreign = GLBindTracker::suspendUnlessExactly< WO >( *child );
          child->renderSelection( cam );
+      }
 }
 
 bool WO::isInViewingFrustum( const NyraGeometryFrustum& viewportFrustum )

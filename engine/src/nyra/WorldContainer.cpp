@@ -389,12 +389,10 @@ void WorldContainer::renderWorldSelection( const Camera& cam )
       WO* wo = woList[i];
       if( wo )
       {
+         const GLBindTracker::Suspend foreign = GLBindTracker::suspendUnlessExactly< WO >( *wo );
          ManagerOpenGLState::preserveState();
          if( !ManagerOpenGLState::enableFrustumCulling || wo->isInViewingFrustum( cam.getNyraGeometryFrustum() ) )
-         {
-            GLBindTracker::releaseUnlessExactly< WO >( *wo );
             wo->renderSelection( cam );
-         }
       }
       printOpenGLErrors( static_cast< int >( i ), wo, NYRA_FILE_LINE_STR );
    }

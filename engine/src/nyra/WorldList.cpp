@@ -178,12 +178,10 @@ void WorldList::renderWorld( const Camera& cam )
    {
       if( wo )
       {
+         const GLBindTracker::Suspend foreign = GLBindTracker::suspendUnlessExactly< WO >( *wo );
          ManagerOpenGLState::preserveState();
          if( !ManagerOpenGLState::enableFrustumCulling || wo->isInViewingFrustum( cam.getNyraGeometryFrustum() ) )
-         {
-            GLBindTracker::releaseUnlessExactly< WO >( *wo );
             wo->render( cam );
-         }
       }
       printOpenGLErrors( 999, wo, NYRA_FILE_LINE_STR );
    }
