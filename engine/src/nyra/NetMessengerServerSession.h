@@ -171,7 +171,6 @@ private:
    // Limits of an accepted session (null guard: none but the send queue's).
    std::shared_ptr< NetMessengerPeerGuard > guard;
    std::atomic< bool > holdsSlot = false;
-   NetMessengerPeerGuard::FrameClaim frameClaim; ///< room for the incomplete frame (the guard's fields)
    bool frameRoomHeld = false; ///< the read loop holds frameClaim's room (it was granted and taken up)
    std::optional< std::chrono::steady_clock::time_point > frameSince; ///< the incomplete frame began
    std::chrono::steady_clock::time_point lastHeard;                    ///< the peer last sent bytes
@@ -208,6 +207,10 @@ private:
    boost::system::error_code lastSendError;
    boost::system::error_code lastRecvError;
    std::string peerText; ///< remote endpoint text while connected
+
+   // Room for the incomplete frame (the guard's fields); last, out of the way
+   // of the fields that the read loop and the writer touch for every message.
+   NetMessengerPeerGuard::FrameClaim frameClaim;
 };
 
 } // namespace Nyra
