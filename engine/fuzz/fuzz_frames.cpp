@@ -1,8 +1,9 @@
 // The TCP frame splitter on arbitrary byte streams: the input is fed once
 // whole and once in chunks of sizes drawn from the input itself; both feeds
 // must give the same frames (ids, payloads) and the same verdict, no payload
-// may pass the length cap, and each frame is decoded through the registry as
-// a session does.
+// may pass the length cap, the size told of a frame not yet complete must be
+// that of its header and above what is held of it, and each frame is decoded
+// through the registry as a session does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -53,6 +54,11 @@ std::vector< Frame > split( const uint8_t* data, size_t size, const std::vector<
       std::copy( data + at, data + at + n, chunk.get() );
       intact = reader.feed( chunk.get(), n, onFrame ) && intact;
       at += n;
+      constexpr size_t headerLen = NetMessengerFrameReader::HEADER_LEN_BYTES;
+      const size_t held = reader.pendingBytes(), whole = reader.pendingFrameBytes();
+      if( held >= headerLen ? whole <= held || whole > headerLen + NetMessengerFrameReader::MAX_PAYLOAD_LEN_BYTES
+                            : whole != 0 )
+         std::abort();
    }
    return frames;
 }

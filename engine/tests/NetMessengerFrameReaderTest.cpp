@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +55,34 @@ TEST( NetMessengerFrameReader, SameFramesForEveryChunkSize )
    }
 }
 
+// The whole size of the frame not yet complete is told from its header on,
+// also when the frame before it completes in the same chunk.
+TEST( NetMessengerFrameReader, PendingFrameSizeFromItsHeaderOn )
+{
+   Bytes stream = frame( baseId, "xyz" );
+   const Bytes second = frame( baseId, std::string( 100, 'p' ) );
+   stream.insert( stream.end(), second.begin(), second.end() );
+   // The first frame is bytes [0, 11) of the stream, the second [11, 119).
+   const auto expected = [&]( size_t end ) -> size_t {
+      if( end < 8 )
+         return 0;
+      if( end < 11 )
+         return 11;
+      return end < 19 || end == stream.size() ? 0 : 108;
+   };
+   for( const size_t chunk : { size_t( 1 ), size_t( 13 ) } )
+   {
+      SCOPED_TRACE( chunk );
+      NetMessengerFrameReader reader;
+      for( size_t at = 0; at < stream.size(); at += chunk )
+      {
+         const size_t end = std::min( at + chunk, stream.size() );
+         ASSERT_TRUE( reader.feed( stream.data() + at, end - at, []( uint32_t, const char*, uint32_t ) {} ) );
+         EXPECT_EQ( reader.pendingFrameBytes(), expected( end ) ) << end;
+      }
+   }
+}
+
 TEST( NetMessengerFrameReader, UnknownIdsAndLengthsAboveTheCapAreInvalid )
 {
    const auto none = []( uint32_t, const char*, uint32_t ) { FAIL() << "no frame expected"; };
@@ -64,6 +93,7 @@ TEST( NetMessengerFrameReader, UnknownIdsAndLengthsAboveTheCapAreInvalid )
    h << baseId << cap;
    EXPECT_TRUE( atCap.feed( h.getBuffer(), 8, none ) );
    EXPECT_EQ( atCap.pendingBytes(), 8u );
+   EXPECT_EQ( atCap.pendingFrameBytes(), 8u + cap );
 
    NetMessengerFrameReader above;
    NetMessengerStreamBuffer h2( true, 8 );

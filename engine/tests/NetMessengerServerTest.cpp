@@ -13,6 +13,7 @@
 #include <boost/system/error_code.hpp>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -112,8 +113,17 @@ public:
    typedef NetMsgTestBlob ThisClassType;
    NetMsgTestBlob( uint32_t s = 0, size_t n = 0 ) : seq( s ), bytes( n )
    {
-      for( size_t i = 0; i < n; ++i )
-         bytes[i] = uint8_t( s * 31 + i );
+      const auto period = pattern( s );
+      for( size_t at = 0; at < n; at += period.size() )
+         std::memcpy( bytes.data() + at, period.data(), std::min( period.size(), n - at ) );
+   }
+   // bytes[i] is uint8_t( seq * 31 + i ), which repeats every 256 bytes.
+   static std::array< uint8_t, 256 > pattern( uint32_t s )
+   {
+      std::array< uint8_t, 256 > p;
+      for( size_t i = 0; i < p.size(); ++i )
+         p[i] = uint8_t( s * 31 + i );
+      return p;
    }
    std::string getClassName() const override { return "NetMsgTestBlob"; }
    uint32_t getNetMsgID() const override { return ManagerSerializableNetMsgMap::getNetMsgID( "NetMsgTestBlob" ); }
@@ -135,8 +145,9 @@ public:
    }
    void onMessageArrived() override
    {
-      for( size_t i = 0; i < bytes.size(); ++i )
-         if( bytes[i] != uint8_t( seq * 31 + i ) )
+      const auto period = pattern( seq );
+      for( size_t at = 0; at < bytes.size(); at += period.size() )
+         if( std::memcmp( bytes.data() + at, period.data(), std::min( period.size(), bytes.size() - at ) ) != 0 )
          {
             ++corruptBlobs;
             break;
@@ -198,6 +209,13 @@ Bytes pingFrame()
 {
    NetMessengerStreamBuffer os( true, 64 );
    NetMsgTestPing().toStreamIncludingHeader( os );
+   return Bytes( os.getBuffer(), os.getBuffer() + os.getBufferLen() );
+}
+
+Bytes blobFrame( uint32_t seq, size_t n )
+{
+   NetMessengerStreamBuffer os( true, 64 );
+   NetMsgTestBlob( seq, n ).toStreamIncludingHeader( os );
    return Bytes( os.getBuffer(), os.getBuffer() + os.getBufferLen() );
 }
 
@@ -1136,15 +1154,7 @@ TEST( NetMessengerServer, StalledMainLoopKeepsTheReceiveQueueBounded )
          Bytes all;
          for( uint32_t i = 0; i < c.count; ++i )
          {
-            Bytes f;
-            if( c.blobBytes == 0 )
-               f = echoFrame( i );
-            else
-            {
-               NetMessengerStreamBuffer os( true, 64 );
-               NetMsgTestBlob( i, c.blobBytes ).toStreamIncludingHeader( os );
-               f.assign( os.getBuffer(), os.getBuffer() + os.getBufferLen() );
-            }
+            const Bytes f = c.blobBytes == 0 ? echoFrame( i ) : blobFrame( i, c.blobBytes );
             all.insert( all.end(), f.begin(), f.end() );
          }
          peer.send( all ); // blocks while the server does not read
@@ -1173,6 +1183,145 @@ TEST( NetMessengerServer, StalledMainLoopKeepsTheReceiveQueueBounded )
       EXPECT_EQ( corruptBlobs, 0 );
       arrivals.clear();
    }
+}
+
+// Peers that each send large frames at the same moment, every frame below the
+// incomplete-frame budget and all of them together above it: every frame
+// arrives whole, each peer's in order. The budget is set to 4 MiB, a 16th of
+// its default, and the frames are sized alike (2.5 MiB is 40 MiB at the
+// default). One peer's frames come back to back: the next one begins in the
+// read that completes the one before.
+TEST( NetMessengerServer, LargeFramesSentTogetherAllArrive )
+{
+   constexpr size_t KiB = 1024;
+   struct Case
+   {
+      const char* what;
+      std::vector< std::pair< uint32_t, size_t > > peers; ///< per peer: frames, payload bytes of each
+   };
+   const std::vector< Case > cases = {
+      { "2 x 2.5 MiB", { { 1, 2560 * KiB }, { 1, 2560 * KiB } } },
+      { "4 x 1.5 MiB", { { 1, 1536 * KiB }, { 1, 1536 * KiB }, { 1, 1536 * KiB }, { 1, 1536 * KiB } } },
+      { "8 x 1.5 MiB back to back beside 3 x 1.5 MiB",
+        { { 8, 1536 * KiB }, { 1, 1536 * KiB }, { 1, 1536 * KiB }, { 1, 1536 * KiB } } },
+   };
+   for( const Case& c : cases )
+   {
+      SCOPED_TRACE( c.what );
+      uint16_t port = 0;
+      auto server = startServerWith( port, { { "NetMaxPartialFrameBytes", std::to_string( 4096 * KiB ) } } );
+      ASSERT_TRUE( server );
+      std::vector< std::unique_ptr< RawPeer > > peers;
+      std::vector< Bytes > streams;
+      size_t total = 0;
+      for( uint32_t p = 0; p < c.peers.size(); ++p )
+      {
+         peers.push_back( std::make_unique< RawPeer >( port ) );
+         ASSERT_TRUE( peers.back()->connected );
+         Bytes all;
+         for( uint32_t k = 0; k < c.peers[p].first; ++k )
+         {
+            const Bytes f = blobFrame( p * 1000 + k, c.peers[p].second );
+            all.insert( all.end(), f.begin(), f.end() );
+         }
+         streams.push_back( std::move( all ) );
+         total += c.peers[p].first;
+      }
+      std::atomic< bool > go = false;
+      std::vector< std::thread > senders;
+      for( size_t p = 0; p < peers.size(); ++p )
+         senders.emplace_back( [&, p] {
+            while( !go )
+               std::this_thread::yield();
+            peers[p]->send( streams[p] );
+         } );
+      go = true;
+      const bool all = pollUntil( *server, [&] { return blobArrivals.size() == total; } );
+      const auto& guard = server->getServerListener()->getPeerGuard();
+      EXPECT_TRUE( pollUntil( *server, [&] { return guard.frameRoomHeld() == 0; } ) ); // all room came back
+      server.reset(); // a sender still blocked ends with its connection
+      for( auto& t : senders )
+         t.join();
+      ASSERT_TRUE( all ) << blobArrivals.size() << " of " << total << " frames arrived";
+      EXPECT_EQ( corruptBlobs, 0 );
+      std::vector< uint32_t > next( c.peers.size(), 0 );
+      for( const auto& [seq, size] : blobArrivals )
+      {
+         const uint32_t p = seq / 1000;
+         ASSERT_LT( p, c.peers.size() );
+         EXPECT_EQ( seq % 1000, next[p]++ ) << "peer " << p;
+         EXPECT_EQ( size, c.peers[p].second );
+      }
+      blobArrivals.clear();
+   }
+}
+
+// Peers that announce frames as large as the whole incomplete-frame budget and
+// never finish them: each gets its frame's room in turn and is closed past
+// the incomplete-frame limit; a large message sent meanwhile and one sent
+// after them arrive.
+TEST( NetMessengerServer, StalledLargeFramesAreClosedInTurnAndOthersGetThrough )
+{
+   constexpr size_t budget = 1024 * 1024;
+   constexpr int numStalled = 8;
+   uint16_t port = 0;
+   auto server = startServerWith( port, { { "NetPartialFrameTimeoutMs", "200" },
+                                          { "NetMaxPartialFrameBytes", std::to_string( budget ) } } );
+   ASSERT_TRUE( server );
+   StdoutTap tap;
+   // All of the announced frame but its last byte.
+   Bytes stall = header( ManagerSerializableNetMsgMap::getNetMsgID( "NetMsgTestBlob" ), uint32_t( budget ) );
+   stall.resize( stall.size() + budget - 1, '\x11' );
+   std::vector< std::unique_ptr< QuietPeer > > stalled;
+   std::vector< size_t > sentOf( numStalled, 0 );
+   std::vector< bool > closed( numStalled, false );
+   for( int i = 0; i < numStalled; ++i )
+   {
+      stalled.push_back( std::make_unique< QuietPeer >( port ) );
+      ASSERT_TRUE( stalled.back()->connected );
+   }
+   const auto pushStalled = [&] {
+      for( int i = 0; i < numStalled; ++i )
+         if( !closed[i] && sentOf[i] < stall.size() )
+         {
+            const ssize_t n = stalled[i]->trySend( stall, sentOf[i] );
+            sentOf[i] = n < 0 ? stall.size() : sentOf[i] + size_t( n );
+         }
+   };
+   const auto allClosed = [&] {
+      for( int i = 0; i < numStalled; ++i )
+         if( !closed[i] )
+            closed[i] = stalled[i]->closedByServer();
+      return std::count( closed.begin(), closed.end(), true ) == numStalled;
+   };
+   for( int i = 0; i < 20; ++i ) // the stalled peers first
+   {
+      pushStalled();
+      server->onUpdate();
+      std::this_thread::sleep_for( std::chrono::milliseconds( 2 ) );
+   }
+   RawPeer meanwhile( port ), after( port );
+   ASSERT_TRUE( meanwhile.connected && after.connected );
+   const Bytes large = blobFrame( 1, 600 * 1024 ), larger = blobFrame( 2, budget );
+   std::thread sender( [&] { meanwhile.send( large ); } );
+   const bool stalledClosed = pollUntil( *server, [&] { return allClosed() && !blobArrivals.empty(); }, pushStalled );
+   std::thread senderAfter( [&] {
+      if( stalledClosed )
+         after.send( larger );
+   } );
+   const bool arrived = stalledClosed && pollUntil( *server, [&] { return blobArrivals.size() == 2; } );
+   const auto& guard = server->getServerListener()->getPeerGuard();
+   EXPECT_TRUE( pollUntil( *server, [&] { return guard.frameRoomHeld() == 0; } ) ); // all room came back
+   server.reset(); // a sender still blocked ends with its connection
+   sender.join();
+   senderAfter.join();
+   ASSERT_TRUE( stalledClosed ) << std::count( closed.begin(), closed.end(), true ) << " of " << numStalled
+                                << " closed, " << blobArrivals.size() << " arrived";
+   ASSERT_TRUE( arrived );
+   EXPECT_EQ( countOf( tap.text(), "held an incomplete frame" ), size_t( numStalled ) ) << tap.text();
+   EXPECT_EQ( blobArrivals[0], std::make_pair( 1u, size_t( 600 * 1024 ) ) );
+   EXPECT_EQ( blobArrivals[1], std::make_pair( 2u, budget ) );
+   EXPECT_EQ( corruptBlobs, 0 );
 }
 
 // Datagrams and frames that do not decode print a bounded report: one line

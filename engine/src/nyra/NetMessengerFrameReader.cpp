@@ -80,6 +80,15 @@ bool NetMessengerFrameReader::commit( size_t n, const FrameHandler& onFrame )
    return true;
 }
 
+size_t NetMessengerFrameReader::pendingFrameBytes() const
+{
+   if( tail - head < HEADER_LEN_BYTES )
+      return 0;
+   uint32_t len = 0; // commit() checked this header
+   std::memcpy( &len, buf.get() + head + 4, 4 );
+   return HEADER_LEN_BYTES + size_t{ big_to_native( len ) };
+}
+
 bool NetMessengerFrameReader::feed( const char* data, size_t len, const FrameHandler& onFrame )
 {
    if( corrupt )

@@ -50,6 +50,9 @@ public:
    uint32_t invalidLen() const { return badLen; }
    // Bytes held for a frame not yet complete.
    size_t pendingBytes() const { return tail - head; }
+   // The whole size (header and payload) of the frame not yet complete, once
+   // its header is held; 0 before.
+   size_t pendingFrameBytes() const;
 
 private:
    // Reads the header at p; false (the reader turns corrupt) when it is invalid.

@@ -82,24 +82,76 @@ bool NetMessengerPeerGuard::takeSessionSlot()
    return false;
 }
 
-void NetMessengerPeerGuard::changePartialCharge( size_t from, size_t to )
+bool NetMessengerPeerGuard::claimFrameRoom( FrameClaim& claim, uint64_t bytes, std::function< void() > granted )
 {
-   if( from == to )
-      return;
-   if( to > from )
+   std::lock_guard lock( frameMutex );
+   if( claim.state != FrameClaim::State::none )
+      return claim.state == FrameClaim::State::held;
+   claim.bytes = bytes;
+   if( frameLine.empty() && roomFor( bytes ) )
    {
-      partialBytes += to - from;
-      return;
+      claim.state = FrameClaim::State::held;
+      frameBytesHeld += bytes;
+      ++framesHeld;
+      return true;
    }
-   partialBytes -= from - to;
-   if( anyWaiting() )
-      wakeWaiting();
+   claim.state = FrameClaim::State::waiting;
+   claim.granted = std::move( granted );
+   frameLine.push_back( &claim );
+   return false;
 }
 
-bool NetMessengerPeerGuard::partialRoomFor( size_t mine, size_t more ) const
+void NetMessengerPeerGuard::releaseFrameRoom( FrameClaim& claim )
 {
-   const uint64_t total = partialBytes.load();
-   return total + more <= limits.maxPartialFrameBytes || total <= mine;
+   std::function< void() > withdrawn; // let go outside the lock: it may hold the last reference to a session
+   std::vector< std::function< void() > > granted;
+   {
+      std::lock_guard lock( frameMutex );
+      switch( claim.state )
+      {
+         case FrameClaim::State::none: return;
+         case FrameClaim::State::held:
+            frameBytesHeld -= claim.bytes;
+            --framesHeld;
+            break;
+         case FrameClaim::State::waiting:
+            frameLine.erase( std::find( frameLine.begin(), frameLine.end(), &claim ) );
+            withdrawn = std::move( claim.granted );
+            break;
+      }
+      claim.state = FrameClaim::State::none;
+      claim.bytes = 0;
+      grantFromFront( granted );
+   }
+   for( auto& resume : granted )
+      resume();
+}
+
+bool NetMessengerPeerGuard::roomFor( uint64_t bytes ) const
+{
+   return framesHeld == 0 || frameBytesHeld + bytes <= limits.maxPartialFrameBytes;
+}
+
+void NetMessengerPeerGuard::grantFromFront( std::vector< std::function< void() > >& granted )
+{
+   while( !frameLine.empty() )
+   {
+      FrameClaim& next = *frameLine.front();
+      if( !roomFor( next.bytes ) )
+         return;
+      frameLine.pop_front();
+      next.state = FrameClaim::State::held;
+      frameBytesHeld += next.bytes;
+      ++framesHeld;
+      granted.push_back( std::move( next.granted ) );
+      next.granted = nullptr;
+   }
+}
+
+uint64_t NetMessengerPeerGuard::frameRoomHeld() const
+{
+   std::lock_guard lock( frameMutex );
+   return frameBytesHeld;
 }
 
 bool NetMessengerPeerGuard::waitForRoom( const std::function< bool() >& blocked, std::function< void() > resume )
@@ -131,6 +183,17 @@ void NetMessengerPeerGuard::dropWaiting()
       std::lock_guard lock( waitingMutex );
       dropped.swap( waiting );
       waitingCount = 0;
+   }
+   {
+      std::lock_guard lock( frameMutex );
+      for( FrameClaim* claim : frameLine )
+      {
+         dropped.push_back( std::move( claim->granted ) );
+         claim->granted = nullptr;
+         claim->state = FrameClaim::State::none;
+         claim->bytes = 0;
+      }
+      frameLine.clear();
    }
 }
 

@@ -128,7 +128,7 @@ NetMessengerServerSession::~NetMessengerServerSession()
    fmt::print( "~NetMessengerServerSession: {:s}\n", toString() );
    releaseGuarded();
    if( guard )
-      guard->changePartialCharge( partialCharge, 0 );
+      guard->releaseFrameRoom( frameClaim );
    recvQueue = nullptr;
 }
 
@@ -279,6 +279,8 @@ void NetMessengerServerSession::closeSocket( bool printFailures )
       fmt::print( "Error on sock.close() {:s} - {:s}\n", NYRA_FILE_LINE_STR, ec.message() );
    noteConnected( false );
    releaseGuarded();
+   if( guard )
+      releaseFrameRoom();
 }
 
 std::string NetMessengerServerSession::toString() const
@@ -298,50 +300,76 @@ bool NetMessengerServerSession::isValidHeader( uint32_t headerCode ) const
    return ManagerSerializableNetMsgMap::isValidHeader( headerCode );
 }
 
-// Whether reading has to wait: the receive queue is full, or this session
-// is in an incomplete frame and the incomplete-frame budget has no room for
-// another chunk.
-bool NetMessengerServerSession::readBlocked() const
-{
-   if( !guard )
-      return false;
-   if( guard->recvQueueFull() )
-      return true;
-   return frames.pendingBytes() > 0 && !guard->partialRoomFor( partialCharge, recvChunkBytes );
-}
-
 void NetMessengerServerSession::readNextChunk( uint32_t gen )
 {
    if( gen != connectionGen )
       return;
-   if( readBlocked() )
-   {
-      // Back-pressure: reading resumes once the main thread drains the queue
-      // or another session lets go of its incomplete frame.
-      waitingSince = std::chrono::steady_clock::now();
-      const bool waits = guard->waitForRoom( [this] { return readBlocked(); },
-                                             [self = shared_from_this(), gen]() {
-                                                boost::asio::post( self->sock.get_executor(), [self, gen]() {
-                                                   // The time spent waiting is not the peer's.
-                                                   const auto waited = std::chrono::steady_clock::now() -
-                                                                       self->waitingSince.value_or(
-                                                                          std::chrono::steady_clock::now() );
-                                                   self->waitingSince.reset();
-                                                   if( self->frameSince )
-                                                      *self->frameSince += waited;
-                                                   self->lastHeard += waited;
-                                                   self->readNextChunk( gen );
-                                                } );
-                                             } );
-      if( waits )
-         return;
-      waitingSince.reset();
-   }
+   if( guard && waitsForRoom( gen ) )
+      return;
    const auto room = frames.prepare( recvChunkBytes );
    sock.async_read_some( boost::asio::buffer( room.data(), std::min( room.size(), maxReadBytes ) ),
                          [self = shared_from_this(), gen]( const boost::system::error_code& error, size_t bytes ) {
                             self->onRecvChunk( self, gen, error, bytes );
                          } );
+}
+
+// Back-pressure before a read: true when the session has to wait, to read on
+// in resumeAfterWait(). It waits while the receive queue is full (until the
+// main thread drains it), and before reading on into a frame above one chunk
+// until the guard grants the room of the whole frame: a session never waits
+// for room while it holds some, so every holder reads its frame to the end
+// or is closed by the incomplete-frame limit, whose clock runs while it
+// reads. While waiting, its clocks stop: neither wait is the peer's doing.
+// The wait for the receive queue does not depend on peers, so a holder
+// waiting for it keeps its room.
+bool NetMessengerServerSession::waitsForRoom( uint32_t gen )
+{
+   const auto resumer = [this, gen]( bool frameRoom ) {
+      return [self = shared_from_this(), gen, frameRoom]() {
+         boost::asio::post( self->sock.get_executor(), [self, gen, frameRoom]() {
+            if( frameRoom )
+               self->frameRoomHeld = gen == self->connectionGen; // else the close gave it back
+            self->resumeAfterWait( gen );
+         } );
+      };
+   };
+   if( guard->recvQueueFull() )
+   {
+      waitingSince = std::chrono::steady_clock::now();
+      if( guard->waitForRoom( [this] { return guard->recvQueueFull(); }, resumer( false ) ) )
+         return true;
+      waitingSince.reset();
+   }
+   if( frameRoomHeld )
+      return false;
+   const size_t frameBytes = frames.pendingFrameBytes();
+   if( frameBytes <= recvChunkBytes )
+      return false;
+   if( guard->claimFrameRoom( frameClaim, frameBytes, resumer( true ) ) )
+   {
+      frameRoomHeld = true;
+      return false;
+   }
+   waitingSince = std::chrono::steady_clock::now();
+   return true;
+}
+
+void NetMessengerServerSession::resumeAfterWait( uint32_t gen )
+{
+   const auto now = std::chrono::steady_clock::now();
+   const auto waited = now - waitingSince.value_or( now );
+   waitingSince.reset();
+   if( frameSince )
+      *frameSince += waited;
+   lastHeard += waited;
+   readNextChunk( gen );
+}
+
+// Gives back the incomplete frame's room (or the claim's place in line).
+void NetMessengerServerSession::releaseFrameRoom()
+{
+   frameRoomHeld = false;
+   guard->releaseFrameRoom( frameClaim );
 }
 
 void NetMessengerServerSession::printReadError( const boost::system::error_code& error ) const
@@ -370,6 +398,8 @@ void NetMessengerServerSession::onRecvChunk( const std::shared_ptr< NetMessenger
          return;
       }
       printReadError( error );
+      if( guard )
+         releaseFrameRoom(); // the frame will not complete; the session may live on in its messages
       std::lock_guard lock( stateMutex );
       lastRecvError = error;
       return;
@@ -413,23 +443,18 @@ void NetMessengerServerSession::onRecvChunk( const std::shared_ptr< NetMessenger
       closeInStrand(); // single network thread: the strand's jobs never run beside this handler
 }
 
-// After a chunk: the incomplete frame's start time and its charge against the
-// incomplete-frame budget (bytes beyond one chunk count).
+// After a chunk: the incomplete frame's start time; a frame whose room was
+// held is complete once any frame is (it was the first).
 void NetMessengerServerSession::noteFrameProgress( bool completedAFrame )
 {
    const auto now = std::chrono::steady_clock::now();
    lastHeard = now;
-   const size_t pending = frames.pendingBytes();
-   if( pending == 0 )
+   if( frames.pendingBytes() == 0 )
       frameSince.reset();
    else if( completedAFrame || !frameSince )
       frameSince = now;
-   if( guard )
-   {
-      const size_t charge = pending > recvChunkBytes ? pending : 0;
-      guard->changePartialCharge( partialCharge, charge );
-      partialCharge = charge;
-   }
+   if( frameRoomHeld && completedAFrame )
+      releaseFrameRoom();
 }
 
 void NetMessengerServerSession::onRecvFrame( const std::shared_ptr< NetMessengerServerSession >& self, uint32_t id,
@@ -511,13 +536,8 @@ void NetMessengerServerSession::closeForLimit( const std::string& line )
 {
    fmt::print( "{:s}", line );
    closedForLimit = true;
-   closeInStrand(); // single network thread: the strand's jobs never run beside this handler
+   closeInStrand(); // single network thread: the strand's jobs never run beside this handler; gives the room back
    frameSince.reset();
-   if( guard )
-   {
-      guard->changePartialCharge( partialCharge, 0 );
-      partialCharge = 0;
-   }
 }
 
 // ======================================================================================

@@ -30,9 +30,11 @@
 // message that the queue alone holds also its frame bytes); past it the
 // session is closed and its queue freed, and nothing more is sent. An
 // accepted session also keeps the listener's guard: it stops reading while
-// the receive queue is full or the incomplete-frame budget is spent, and it
-// is closed when it holds one incomplete frame longer than
-// "NetPartialFrameTimeoutMs" or sends nothing for "NetIdleTimeoutMs".
+// the receive queue is full; a frame above 64 KiB that one read does not
+// complete is read on only once the guard grants room for all of it (the
+// session waits in line for it holding none); and it is closed when it holds
+// one incomplete frame longer than "NetPartialFrameTimeoutMs" or sends
+// nothing for "NetIdleTimeoutMs". Those clocks stop while it waits.
 // Boost.Asio header: include only in the transport's own units and tests.
 #include <utility>
 
@@ -55,13 +57,13 @@
 #include <boost/system/error_code.hpp>
 
 #include "NetMessengerFrameReader.h"
+#include "NetMessengerLimits.h"
 #include "NetMessengerMessageQueueT.h"
 
 namespace Nyra
 {
 
 class NetMsg;
-class NetMessengerPeerGuard;
 
 class NetMessengerServerSession : public std::enable_shared_from_this< NetMessengerServerSession >
 {
@@ -126,7 +128,9 @@ private:
 
    bool isValidHeader( uint32_t headerCode ) const;
    void readNextChunk( uint32_t gen );
-   bool readBlocked() const;
+   bool waitsForRoom( uint32_t gen );
+   void resumeAfterWait( uint32_t gen );
+   void releaseFrameRoom();
    void noteFrameProgress( bool completedAFrame );
    void armLimitTimer();
    void onLimitTimer();
@@ -167,7 +171,7 @@ private:
    // Limits of an accepted session (null guard: none but the send queue's).
    std::shared_ptr< NetMessengerPeerGuard > guard;
    std::atomic< bool > holdsSlot = false;
-   size_t partialCharge = 0; ///< bytes charged to the incomplete-frame budget
+   bool frameRoomHeld = false; ///< the read loop holds frameClaim's room (it was granted and taken up)
    std::optional< std::chrono::steady_clock::time_point > frameSince; ///< the incomplete frame began
    std::chrono::steady_clock::time_point lastHeard;                    ///< the peer last sent bytes
    std::optional< std::chrono::steady_clock::time_point > waitingSince; ///< reading waits for room
@@ -203,6 +207,10 @@ private:
    boost::system::error_code lastSendError;
    boost::system::error_code lastRecvError;
    std::string peerText; ///< remote endpoint text while connected
+
+   // Room for the incomplete frame (the guard's fields); last, out of the way
+   // of the fields that the read loop and the writer touch for every message.
+   NetMessengerPeerGuard::FrameClaim frameClaim;
 };
 
 } // namespace Nyra
