@@ -66,7 +66,7 @@ TEST( NetMessengerPeerGuard, FrameRoomIsGrantedInTheOrderOfTheClaims )
       else
          guard.releaseFrameRoom( claims[s.who] );
       EXPECT_EQ( grants, s.grants );
-      EXPECT_EQ( guard.frameRoomHeld(), s.held );
+      EXPECT_EQ( guard.frameRoomHeldBytes(), s.held );
    }
 }
 
@@ -83,10 +83,10 @@ TEST( NetMessengerPeerGuard, DroppedClaimsAreNeverGranted )
    guard.dropWaiting();
    guard.releaseFrameRoom( a );
    EXPECT_EQ( granted, 0 );
-   EXPECT_EQ( guard.frameRoomHeld(), 0u );
+   EXPECT_EQ( guard.frameRoomHeldBytes(), 0u );
    guard.releaseFrameRoom( b ); // no longer in line: nothing
    EXPECT_TRUE( guard.claimFrameRoom( b, 80, [&] { ++granted; } ) );
-   EXPECT_EQ( guard.frameRoomHeld(), 80u );
+   EXPECT_EQ( guard.frameRoomHeldBytes(), 80u );
 }
 
 // Threads claim and give back room at once, the grants coming on the threads
@@ -107,7 +107,7 @@ TEST( NetMessengerPeerGuard, FrameRoomFromManyThreadsStaysWithinTheBudget )
             if( !guard.claimFrameRoom( claim, 30 + ( i * 7 + t * 13 ) % 40, [&granted] { granted = true; } ) )
                while( !granted )
                   std::this_thread::yield();
-            uint64_t seen = guard.frameRoomHeld(), most = mostHeld.load();
+            uint64_t seen = guard.frameRoomHeldBytes(), most = mostHeld.load();
             while( seen > most && !mostHeld.compare_exchange_weak( most, seen ) )
             {
             }
@@ -117,5 +117,5 @@ TEST( NetMessengerPeerGuard, FrameRoomFromManyThreadsStaysWithinTheBudget )
    for( auto& t : threads )
       t.join();
    EXPECT_LE( mostHeld.load(), budget );
-   EXPECT_EQ( guard.frameRoomHeld(), 0u );
+   EXPECT_EQ( guard.frameRoomHeldBytes(), 0u );
 }

@@ -1238,7 +1238,7 @@ TEST( NetMessengerServer, LargeFramesSentTogetherAllArrive )
       go = true;
       const bool all = pollUntil( *server, [&] { return blobArrivals.size() == total; } );
       const auto& guard = server->getServerListener()->getPeerGuard();
-      EXPECT_TRUE( pollUntil( *server, [&] { return guard.frameRoomHeld() == 0; } ) ); // all room came back
+      EXPECT_TRUE( pollUntil( *server, [&] { return guard.frameRoomHeldBytes() == 0; } ) ); // all room came back
       server.reset(); // a sender still blocked ends with its connection
       for( auto& t : senders )
          t.join();
@@ -1311,7 +1311,7 @@ TEST( NetMessengerServer, StalledLargeFramesAreClosedInTurnAndOthersGetThrough )
    } );
    const bool arrived = stalledClosed && pollUntil( *server, [&] { return blobArrivals.size() == 2; } );
    const auto& guard = server->getServerListener()->getPeerGuard();
-   EXPECT_TRUE( pollUntil( *server, [&] { return guard.frameRoomHeld() == 0; } ) ); // all room came back
+   EXPECT_TRUE( pollUntil( *server, [&] { return guard.frameRoomHeldBytes() == 0; } ) ); // all room came back
    server.reset(); // a sender still blocked ends with its connection
    sender.join();
    senderAfter.join();

@@ -74,8 +74,6 @@ public:
 
    GLBindTracker() = delete;
 
-   /// True inside a Scope on a 3.2-or-newer context, unless suspended.
-   static bool isHolding() { return depth > 0; }
    /// Binds `vao` unless a Scope holds it bound already.
    static void bindVertexArray( GLuint vao );
    /// Binds vertex array 0, or, inside a Scope, keeps the current one for the next mesh.
@@ -86,8 +84,6 @@ public:
    static void unbindHeldVertexArray();
    /// Makes no program current, or, inside a Scope, keeps the current one for the next mesh.
    static void unbindProgram();
-   /// Binds program 0 and vertex array 0 when a Scope holds any; the next bind is issued again.
-   static void release();
    /// A Suspend unless `object` is exactly a `Plain`, whose drawing goes through the tracker.
    template< class Plain, class T >
    static Suspend suspendUnlessExactly( const T& object )
@@ -96,6 +92,8 @@ public:
    }
 
 private:
+   // Binds program 0 and vertex array 0 when a Scope holds any; the next bind is issued again.
+   static void release();
    // Releases and stops holding; returns the depth to resume with.
    static int suspend();
    static void resume( int scopeDepth );

@@ -148,7 +148,7 @@ void NetMessengerPeerGuard::grantFromFront( std::vector< std::function< void() >
    }
 }
 
-uint64_t NetMessengerPeerGuard::frameRoomHeld() const
+uint64_t NetMessengerPeerGuard::frameRoomHeldBytes() const
 {
    std::lock_guard lock( frameMutex );
    return frameBytesHeld;

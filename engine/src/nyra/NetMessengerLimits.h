@@ -126,7 +126,7 @@ public:
    // now. Nothing happens for a claim that neither holds nor waits.
    void releaseFrameRoom( FrameClaim& claim );
    // Room held by all claims together.
-   uint64_t frameRoomHeld() const;
+   uint64_t frameRoomHeldBytes() const;
 
    // --- Waiting for the receive queue -------------------------------------------
    // Keeps resume, to be called once room may have come, when blocked() still
