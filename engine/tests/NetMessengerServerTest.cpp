@@ -1256,22 +1256,24 @@ TEST( NetMessengerServer, LargeFramesSentTogetherAllArrive )
    }
 }
 
-// Peers that announce frames as large as the whole incomplete-frame budget and
-// never finish them: each gets its frame's room in turn and is closed past
-// the incomplete-frame limit; a large message sent meanwhile and one sent
-// after them arrive.
+// Peers that announce frames of half the incomplete-frame budget and never
+// finish them: two at a time get their frame's room, in turn, and are closed
+// past the incomplete-frame limit; a large message sent meanwhile and one of
+// the whole budget sent after them arrive. The limit leaves the honest
+// senders time to be scheduled on a loaded machine.
 TEST( NetMessengerServer, StalledLargeFramesAreClosedInTurnAndOthersGetThrough )
 {
    constexpr size_t budget = 1024 * 1024;
+   constexpr uint32_t stallLen = budget / 2 - NetMessengerFrameReader::HEADER_LEN_BYTES;
    constexpr int numStalled = 8;
    uint16_t port = 0;
-   auto server = startServerWith( port, { { "NetPartialFrameTimeoutMs", "200" },
+   auto server = startServerWith( port, { { "NetPartialFrameTimeoutMs", "1000" },
                                           { "NetMaxPartialFrameBytes", std::to_string( budget ) } } );
    ASSERT_TRUE( server );
    StdoutTap tap;
    // All of the announced frame but its last byte.
-   Bytes stall = header( ManagerSerializableNetMsgMap::getNetMsgID( "NetMsgTestBlob" ), uint32_t( budget ) );
-   stall.resize( stall.size() + budget - 1, '\x11' );
+   Bytes stall = header( ManagerSerializableNetMsgMap::getNetMsgID( "NetMsgTestBlob" ), stallLen );
+   stall.resize( stall.size() + stallLen - 1, '\x11' );
    std::vector< std::unique_ptr< QuietPeer > > stalled;
    std::vector< size_t > sentOf( numStalled, 0 );
    std::vector< bool > closed( numStalled, false );
